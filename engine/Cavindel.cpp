@@ -1,0 +1,801 @@
+#include "Cavindel.h"
+
+#include "ParameterMappings.h"
+#include "SyncDivisionTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+const char* const Cavindel::stereoModeMessage = "ModuleViewController arrangeModelInputsOutputs";
+
+namespace
+{
+constexpr std::array<float, Cavindel::numParameters> defaultValues{
+    1.0f, 0.0f, 0.5f, 0.16666667f, 0.5f, 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f};
+
+constexpr std::array<const char*, Cavindel::numParameters> parameterNames{
+    "OnBypass",         "ReverseOn",     "Rate", "RateSync", "Depth", "Distance", "Intensity",
+    "CrossoverShiftOn", "CrossoverFreq", "Mix",  "DryLevel", "Width", "StereoOn", "SyncOn"};
+
+// One pan sweep from one side (0) through the centre (0.5) to the other (1); the last entry
+// repeats 1.0 so that position 12 can interpolate with weight 0 without a bounds test.
+constexpr std::array<double, 14> panTable{0.0,   0.1, 0.3,  0.35, 0.4, 0.475, 0.5,
+                                          0.525, 0.6, 0.65, 0.7,  0.9, 1.0,   1.0};
+
+constexpr float distanceOffset = 1.0e-20f; // keeps the distance smoother out of denormals
+constexpr float minimumRateHz = 0.01f;
+constexpr float dcBlockerCutoffHz = 10.0f;
+
+// All-pass corners come from the RC network of the modelled phase shifter.
+constexpr double fixedResistor = 24000.0;
+constexpr std::array<double, 3> capacitors{1.5e-8, 2.2e-7, 4.7e-9};
+constexpr std::array<int, 4> capacitorForPosition{0, 1, 2, 2};
+
+// A first-order all-pass is stable only for |c| < 1. A corner frequency at or above Nyquist
+// (half angle >= pi/2) would fold back through the bilinear map and give coefficients beyond 1
+// (at sample rates of about 17 to 34 kHz with high Depth), so such a corner is held just below
+// Nyquist instead. Ordinary rates never come near the limit.
+constexpr double coefficientLimit = 0.99999;
+constexpr double halfPi = 1.5707963267948966;
+
+double allpassCoefficient(double samplePeriod, double resistor, double capacitor)
+{
+    const double halfAngle = samplePeriod / (2.0 * resistor * capacitor);
+    if (!(halfAngle < halfPi))
+        return -coefficientLimit;
+
+    const double t = std::tan(halfAngle);
+    const double k = (1.0 - t) / (1.0 + t);
+    if (!(k > -coefficientLimit))
+        return -coefficientLimit;
+    return std::min(k, coefficientLimit);
+}
+
+bool isValidIndex(int index)
+{
+    return index >= 0 && index < Cavindel::numParameters;
+}
+
+bool isSwitchOn(float value)
+{
+    return value > 0.5f;
+}
+
+// Mix 0.5 halves both signals; this factor restores the sum to full level.
+double mixCompensation(float mix)
+{
+    const double m = static_cast<double>(mix);
+    return mix <= 0.5f ? 1.0 + 2.0 * m : 3.0 - 2.0 * m;
+}
+} // namespace
+
+Cavindel::Cavindel()
+{
+    parameterStorage_ = std::make_unique<float[]>(static_cast<size_t>(numParameters));
+    parameters_ = parameterStorage_.get();
+    name_ = "Cavindel";
+    numParameters_ = numParameters;
+    bypassState_ = BypassState::Off;
+    onApplied_ = false;
+    stereoOn_ = false;
+    stereoOnAnnounced_ = true;
+
+    // The module only ever delays by 0 ms with at most 1 ms of modulation (Intensity), so the
+    // delay lines hold 11 ms instead of seconds that would never be read.
+    for (auto* line : {&lowDelay_, &highDelay_})
+    {
+        line->setMaxDelay(0.0f);
+        line->setMaxDepth(1.0f);
+    }
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        const float value = defaultValues[static_cast<size_t>(index)];
+        pendingValues_[static_cast<size_t>(index)].store(value, std::memory_order_relaxed);
+        applyParameter(index, value);
+    }
+    setStereoOn(stereoOnRequested_);
+
+    clearState();
+    initialise();
+}
+
+Cavindel::~Cavindel()
+{
+    parameters_ = nullptr;
+}
+
+void Cavindel::setSampleRate(float sampleRate)
+{
+    // A rate that is not positive and finite would poison every coefficient; keep the last one.
+    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate))
+        return;
+
+    sampleRate_ = sampleRate;
+    sineLfo_.setSampleRate(sampleRate);
+    cosLfo_.setSampleRate(sampleRate);
+    distanceCoefficient_ = std::exp(-6.2831855f / (sampleRate * 0.010000001f));
+    inputDcBlocker_.setSampleRate(sampleRate);
+    lowDelay_.setSampleRate(sampleRate);
+    highDelay_.setSampleRate(sampleRate);
+    lowpass_.setSampleRate(sampleRate);
+    highpass_.setSampleRate(sampleRate);
+    outputDcBlocker_.setSampleRate(sampleRate);
+    wetGain_.setSampleRate(sampleRate);
+    dryGain_.setSampleRate(sampleRate);
+    outputGain_.setSampleRate(sampleRate);
+}
+
+void Cavindel::clearState()
+{
+    sineLfo_.clearState();
+    cosLfo_.clearState();
+    smoothedDistance_ = distanceOffset;
+    inputDcBlocker_.clearState();
+    for (auto& stage : allpass_)
+        stage.clear();
+    lowDelay_.clearState();
+    highDelay_.clearState();
+    lowpass_.clearState();
+    highpass_.clearState();
+    outputDcBlocker_.clearState();
+    dryGain_.clearState();
+    wetGain_.clearState();
+    outputGain_.clearState();
+}
+
+void Cavindel::initialise()
+{
+    sineLfo_.initialise();
+    cosLfo_.initialise();
+    inputDcBlocker_.initialise();
+    lowDelay_.initialise();
+    highDelay_.initialise();
+    lowpass_.initialise();
+    highpass_.initialise();
+    outputDcBlocker_.initialise();
+    dryGain_.initialise();
+    wetGain_.initialise();
+    outputGain_.initialise();
+}
+
+void Cavindel::update()
+{
+    updateBypass();
+    computeLfoRate();
+    computeSweepRanges();
+    inputDcBlocker_.setCutoff(dcBlockerCutoffHz);
+    inputDcBlocker_.update();
+    lowDelay_.update();
+    highDelay_.update();
+    lowpass_.update();
+    highpass_.update();
+    outputDcBlocker_.setCutoff(dcBlockerCutoffHz);
+    outputDcBlocker_.update();
+    wetGain_.startRamp();
+    dryGain_.startRamp();
+    outputGain_.startRamp();
+}
+
+//==============================================================================
+void Cavindel::setParameter(int index, float value)
+{
+    if (!isValidIndex(index) || !std::isfinite(value))
+        return;
+
+    value = std::clamp(value, 0.0f, 1.0f);
+    pendingValues_[static_cast<size_t>(index)].store(value, std::memory_order_relaxed);
+
+    // The stereo-mode announcement goes through the broadcaster's lock, so it is made here on the
+    // caller's thread rather than by the audio thread when it applies the value.
+    if (index == kStereoOn && getNumInputs() == 1)
+        announceStereoMode(isSwitchOn(value));
+
+    pendingChanges_.fetch_or(1u << index, std::memory_order_release);
+}
+
+void Cavindel::updateParameter(int index)
+{
+    if (isValidIndex(index))
+        pendingChanges_.fetch_or(1u << (updateBitOffset + index), std::memory_order_release);
+}
+
+float Cavindel::getDefaultParameterValue(int index) const
+{
+    return isValidIndex(index) ? defaultValues[static_cast<size_t>(index)] : 0.0f;
+}
+
+float Cavindel::getParameter(int index) const
+{
+    return isValidIndex(index) ? pendingValues_[static_cast<size_t>(index)].load(std::memory_order_relaxed)
+                               : 0.0f;
+}
+
+const char* Cavindel::getParameterName(int index) const
+{
+    return isValidIndex(index) ? parameterNames[static_cast<size_t>(index)] : "";
+}
+
+void Cavindel::applyPendingChanges()
+{
+    const auto changes = pendingChanges_.exchange(0, std::memory_order_acquire);
+    if (changes == 0)
+        return;
+
+    for (int index = 0; index < numParameters; ++index)
+        if ((changes & (1u << index)) != 0)
+            applyParameter(index, pendingValues_[static_cast<size_t>(index)].load(std::memory_order_relaxed));
+
+    for (int index = 0; index < numParameters; ++index)
+        if ((changes & (1u << (updateBitOffset + index))) != 0)
+            startParameterUpdate(index);
+}
+
+void Cavindel::applyParameter(int index, float value)
+{
+    parameters_[index] = value;
+
+    switch (index)
+    {
+        case kOnBypass:
+            onRequested_ = isSwitchOn(value);
+            break;
+        case kReverseOn:
+            reverseOn_ = isSwitchOn(value);
+            break;
+        case kRate:
+            rate_ = value;
+            break;
+        case kRateSync:
+            rateSync_ = value;
+            break;
+        case kDepth:
+            depth_ = value * 0.5f + 0.5f;
+            break;
+        case kDistance:
+            distance_ = value;
+            break;
+        case kIntensity:
+            setIntensity(value);
+            break;
+        case kCrossoverShiftOn:
+            crossoverShiftOn_ = isSwitchOn(value);
+            break;
+        case kCrossoverFreq:
+            setCrossoverFrequency(crossoverFrequencyHz(value));
+            break;
+        case kMix:
+            setMix(value);
+            break;
+        case kDryLevel:
+            outputLevel_ = value + value;
+            outputGain_.setGain(outputLevel_);
+            break;
+        case kWidth:
+            width_ = value;
+            break;
+        case kStereoOn:
+            stereoOnRequested_ = isSwitchOn(value);
+            if (getNumInputs() == 1)
+                stereoOn_ = stereoOnRequested_;
+            break;
+        case kSyncOn:
+            syncOn_ = isSwitchOn(value);
+            break;
+        default:
+            break;
+    }
+}
+
+void Cavindel::startParameterUpdate(int index)
+{
+    switch (index)
+    {
+        case kOnBypass:
+            updateBypass();
+            break;
+        case kRate:
+        case kRateSync:
+        case kSyncOn:
+            computeLfoRate();
+            break;
+        case kDepth:
+            computeSweepRanges();
+            break;
+        case kIntensity:
+            lowDelay_.startDepthRamp();
+            highDelay_.startDepthRamp();
+            break;
+        case kCrossoverFreq:
+            lowpass_.update();
+            highpass_.update();
+            break;
+        case kMix:
+            wetGain_.startRamp();
+            dryGain_.startRamp();
+            break;
+        case kDryLevel:
+            outputGain_.startRamp();
+            break;
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void Cavindel::setStereoOn(bool on)
+{
+    stereoOnRequested_ = on;
+    if (getNumInputs() == 1)
+    {
+        stereoOn_ = on;
+        announceStereoMode(on);
+    }
+    else
+    {
+        stereoOnAnnounced_ = !stereoOn_;
+    }
+}
+
+void Cavindel::announceStereoMode(bool on)
+{
+    if (stereoOnAnnounced_.exchange(on) != on)
+        sendActionMessage(stereoModeMessage);
+}
+
+void Cavindel::setIntensity(float value)
+{
+    intensity_ = value;
+    lowDelay_.setDepth(value);
+    highDelay_.setDepth(value);
+}
+
+void Cavindel::setCrossoverFrequency(float hz)
+{
+    crossoverFrequency_ = hz;
+    lowpass_.setFrequency(hz);
+    highpass_.setFrequency(hz);
+}
+
+void Cavindel::setMix(float value)
+{
+    mix_ = value;
+    wetGain_.setGain(value);
+    dryGain_.setGain(1.0f - value);
+}
+
+void Cavindel::setLevel(float gain)
+{
+    outputLevel_ = gain;
+    outputGain_.setGain(gain);
+}
+
+void Cavindel::updateBypass()
+{
+    if (onApplied_ == onRequested_)
+        return;
+
+    // 4.5 ms; at least one sample so that very low rates still fade instead of dividing by zero.
+    const int fadeLength = std::max(1, static_cast<int>(sampleRate_ * 0.0045f));
+    fadeStep_ = 1.0f / static_cast<float>(fadeLength);
+    bypassState_ = onRequested_ ? BypassState::FadingIn : BypassState::FadingOut;
+    onApplied_ = onRequested_;
+}
+
+void Cavindel::computeLfoRate()
+{
+    float rate = 0.0f;
+    if (syncOn_ && !std::isfinite(tempo_))
+    {
+        // A tempo that is not a number must never reach the oscillators: keep the last rate.
+        rate = lastValidRateHz_;
+    }
+    else if (syncOn_)
+    {
+        const float eighths = SyncDivisionTable::eighthsForIndex(SyncDivisionTable::indexForValue(rateSync_));
+        rate = 1.0f / ((60.0f / tempo_) * (eighths * 0.5f));
+    }
+    else
+    {
+        rate = freeRateHz(rate_);
+    }
+
+    rate = std::max(rate, minimumRateHz);
+
+    if (std::isfinite(rate))
+        lastValidRateHz_ = rate;
+    else
+        rate = lastValidRateHz_;
+
+    sineLfo_.setFrequency(rate);
+    cosLfo_.setFrequency(rate);
+    sineLfo_.update();
+    cosLfo_.update();
+}
+
+void Cavindel::computeSweepRanges()
+{
+    const double samplePeriod = static_cast<double>(1.0f / sampleRate_);
+    const double sweptResistor = fixedResistor - static_cast<double>(depth_) * 22000.0;
+
+    std::array<float, 3> minimum{};
+    std::array<float, 3> range{};
+    for (size_t i = 0; i < capacitors.size(); ++i)
+    {
+        const double a = allpassCoefficient(samplePeriod, fixedResistor, capacitors[i]);
+        const double b = allpassCoefficient(samplePeriod, sweptResistor, capacitors[i]);
+        minimum[i] = static_cast<float>(std::min(a, b));
+        range[i] = static_cast<float>(std::max(a, b)) - minimum[i];
+    }
+
+    for (size_t position = 0; position < sweepMinimum_.size(); ++position)
+    {
+        const auto c = static_cast<size_t>(capacitorForPosition[position]);
+        sweepMinimum_[position] = minimum[c];
+        sweepRange_[position] = range[c];
+    }
+}
+
+//==============================================================================
+void Cavindel::setBlockSize(int blockSize, bool reallocate)
+{
+    blockSize_ = blockSize;
+    allocateBuffers(blockSize, reallocate);
+}
+
+void Cavindel::allocateBuffers(int numSamples, bool reallocate)
+{
+    // The capacity only grows: a later, smaller block size must never force a reallocation
+    // when the larger blocks come back.
+    if (reallocate && numSamples > dryBufferCapacity_)
+    {
+        dryBufferLeft_ = std::make_unique<float[]>(static_cast<size_t>(numSamples));
+        dryBufferRight_ = std::make_unique<float[]>(static_cast<size_t>(numSamples));
+        dryBufferCapacity_ = numSamples;
+    }
+
+    const int count = std::min(numSamples, dryBufferCapacity_);
+    if (count > 0)
+    {
+        std::fill(dryBufferLeft_.get(), dryBufferLeft_.get() + count, 0.0f);
+        std::fill(dryBufferRight_.get(), dryBufferRight_.get() + count, 0.0f);
+    }
+}
+
+void Cavindel::snapToParameters()
+{
+    // Runs while no block is processed: take over every value published so far, then apply all
+    // of them at once (the ramps that pending updates would start are superseded by the snap).
+    const auto changes = pendingChanges_.exchange(0, std::memory_order_acquire);
+    for (int index = 0; index < numParameters; ++index)
+        if ((changes & (1u << index)) != 0)
+            applyParameter(index, pendingValues_[static_cast<size_t>(index)].load(std::memory_order_relaxed));
+
+    onApplied_ = onRequested_;
+    fadeWetGain_ = onRequested_ ? 1.0f : 0.0f;
+    fadeDryGain_ = onRequested_ ? 0.0f : 1.0f;
+    bypassState_ = onRequested_ ? BypassState::On : BypassState::Off;
+
+    lowpass_.setType(0);
+    lowpass_.setQ(1.0f);
+    highpass_.setType(1);
+    highpass_.setQ(1.0f);
+
+    for (auto* line : {&lowDelay_, &highDelay_})
+    {
+        line->setDelay(0.0f);
+        line->setDepth(intensity_);
+    }
+
+    lowpass_.setFrequency(crossoverFrequency_);
+    highpass_.setFrequency(crossoverFrequency_);
+
+    wetGain_.setGain(mix_);
+    dryGain_.setGain(1.0f - mix_);
+    outputGain_.setGain(outputLevel_);
+
+    setStereoOn(stereoOnRequested_);
+    update();
+
+    sineLfo_.snapGlide();
+    cosLfo_.snapGlide();
+    smoothedDistance_ = distance_ + distanceOffset;
+    lowDelay_.snap();
+    highDelay_.snap();
+}
+
+//==============================================================================
+void Cavindel::processMono(float* samples, int numSamples)
+{
+    prepareBlock(numSamples);
+    processInChunks(samples, nullptr, numSamples);
+}
+
+void Cavindel::processStereo(float* left, float* right, int numSamples)
+{
+    prepareBlock(numSamples);
+    processInChunks(left, right, numSamples);
+}
+
+void Cavindel::process(float* channel0, float* channel1, int numSamples)
+{
+    applyPendingChanges();
+
+    if (getNumInputs() == 1)
+    {
+        if (stereoOnRequested_)
+        {
+            if (numSamples > 0)
+                std::copy(channel0, channel0 + numSamples, channel1);
+            processStereo(channel0, channel1, numSamples);
+        }
+        else
+        {
+            processMono(channel0, numSamples);
+            if (numSamples > 0)
+                std::copy(channel0, channel0 + numSamples, channel1);
+        }
+    }
+    else if (getNumInputs() == 2)
+    {
+        processStereo(channel0, channel1, numSamples);
+    }
+}
+
+void Cavindel::prepareBlock(int numSamples)
+{
+    applyPendingChanges();
+
+    // Only a module that was never given a block size has no dry buffers at all; every other
+    // long block is cut into chunks of the capacity it already has.
+    if (numSamples > 0 && dryBufferCapacity_ == 0)
+        setBlockSize(numSamples, true);
+
+    if (syncOn_ && !(tempo_ == lastTempo_))
+    {
+        lastTempo_ = tempo_;
+        computeLfoRate();
+    }
+}
+
+void Cavindel::processInChunks(float* left, float* right, int numSamples)
+{
+    for (int start = 0; start < numSamples; start += dryBufferCapacity_)
+    {
+        const int count = std::min(dryBufferCapacity_, numSamples - start);
+        processChunk(left + start, right != nullptr ? right + start : nullptr, count);
+    }
+}
+
+void Cavindel::processChunk(float* left, float* right, int numSamples)
+{
+    switch (bypassState_)
+    {
+        case BypassState::On:
+            runKernel(left, right, numSamples);
+            break;
+
+        case BypassState::FadingIn:
+        case BypassState::FadingOut:
+            std::copy(left, left + numSamples, dryBufferLeft_.get());
+            if (right != nullptr)
+                std::copy(right, right + numSamples, dryBufferRight_.get());
+            runKernel(left, right, numSamples);
+            crossfade(left, right, numSamples);
+
+            // Once faded out, the next switch-on starts from silent delay lines and filters and
+            // from the oscillators' start positions.
+            if (bypassState_ == BypassState::Off)
+                clearState();
+            break;
+
+        case BypassState::Off:
+            break;
+    }
+}
+
+void Cavindel::runKernel(float* left, float* right, int numSamples)
+{
+    if (right != nullptr)
+        processKernelStereo(left, right, numSamples);
+    else
+        processKernelMono(left, numSamples);
+}
+
+void Cavindel::crossfade(float* left, float* right, int numSamples)
+{
+    const float* dryLeft = dryBufferLeft_.get();
+    const float* dryRight = dryBufferRight_.get();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = dryLeft[i] * fadeDryGain_ + left[i] * fadeWetGain_;
+        if (right != nullptr)
+            right[i] = dryRight[i] * fadeDryGain_ + right[i] * fadeWetGain_;
+
+        if (bypassState_ == BypassState::FadingIn)
+        {
+            if (fadeWetGain_ < 1.0f)
+            {
+                fadeDryGain_ = fadeDryGain_ - fadeStep_;
+                fadeWetGain_ = fadeStep_ + fadeWetGain_;
+            }
+            else
+            {
+                fadeDryGain_ = 0.0f;
+                fadeWetGain_ = 1.0f;
+                bypassState_ = BypassState::On;
+            }
+        }
+        else if (bypassState_ == BypassState::FadingOut)
+        {
+            if (fadeDryGain_ < 1.0f)
+            {
+                fadeDryGain_ = fadeDryGain_ + fadeStep_;
+                fadeWetGain_ = fadeWetGain_ - fadeStep_;
+            }
+            else
+            {
+                fadeWetGain_ = 0.0f;
+                fadeDryGain_ = 1.0f;
+                bypassState_ = BypassState::Off;
+            }
+        }
+    }
+}
+
+//==============================================================================
+Cavindel::Modulation Cavindel::nextModulation()
+{
+    Modulation m;
+    const double t = static_cast<double>(cosLfo_.tick());
+    m.sine = static_cast<double>(sineLfo_.tick());
+    m.sweep = static_cast<float>(1.0 - t);
+
+    const float target = distance_ + distanceOffset;
+    smoothedDistance_ = (smoothedDistance_ - target) * distanceCoefficient_ + target;
+
+    // 1 - s * (1 - t): full level with the horn facing the listener, 1 - s facing away.
+    const double s = static_cast<double>(smoothedDistance_);
+    m.amplitude = s * t - 1.0 + (1.0 - s) + 1.0;
+
+    for (size_t k = 0; k < m.coefficient.size(); ++k)
+        m.coefficient[k] = m.sweep * sweepRange_[k] + sweepMinimum_[k];
+    return m;
+}
+
+double Cavindel::panPosition(double sine, double width, double centre) const
+{
+    const double p = (reverseOn_ ? 1.0 - sine : sine) * 12.0;
+    // The oscillator stays within 0..1; the clamp only keeps a rounding excess inside the table.
+    const int i = std::clamp(static_cast<int>(std::floor(p)), 0, 12);
+    const double f = p - static_cast<double>(i);
+    const auto index = static_cast<size_t>(i);
+    return ((1.0 - f) * panTable[index] + f * panTable[index + 1]) * width + centre;
+}
+
+void Cavindel::processKernelMono(float* samples, int numSamples)
+{
+    if (numSamples <= 0)
+        return;
+
+    const double mixGain = mixCompensation(mix_);
+    const double norm = 1.0 / std::sqrt(0.5);
+    const double width = static_cast<double>(width_);
+    const double centre = (1.0 - width) * 0.5;
+    const bool shift = crossoverShiftOn_;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const Modulation m = nextModulation();
+        const double position = panPosition(m.sine, width, centre);
+        const double gainLeft = std::sqrt(std::max(position, 0.0)) * norm;
+        const double gainRight = std::sqrt(std::max(1.0 - position, 0.0)) * norm;
+        const double c = m.amplitude;
+
+        double x = static_cast<double>(samples[n]);
+        double dry = x;
+        inputDcBlocker_.processMonoHighpass(x);
+
+        double low = x;
+        double high = x;
+        lowpass_.processMono(low);
+        highpass_.processMono(high);
+
+        double scratch = 0.0;
+        lowDelay_.processMono(low, scratch, shift ? 1.0f - m.sweep : m.sweep);
+        highDelay_.processMono(high, scratch, m.sweep);
+
+        for (size_t k = 0; k < 4; ++k)
+            allpass_[k].processMono(low, m.coefficient[k]);
+        for (size_t k = 0; k < 4; ++k)
+            allpass_[4 + k].processMono(high, m.coefficient[k]);
+
+        double wet = shift ? low * gainRight * (1.0 - c) + high * gainRight * c
+                           : high * gainRight * c + low * gainLeft * c;
+
+        outputDcBlocker_.processMonoHighpass(wet);
+        wetGain_.processMono(wet);
+        dryGain_.processMono(dry);
+
+        double out = (wet + dry) * mixGain;
+        outputGain_.processMono(out);
+        samples[n] = static_cast<float>(out);
+    }
+}
+
+void Cavindel::processKernelStereo(float* left, float* right, int numSamples)
+{
+    if (numSamples <= 0)
+        return;
+
+    const double mixGain = mixCompensation(mix_);
+    const double norm = 1.0 / std::sqrt(0.5);
+    const double width = static_cast<double>(width_);
+    const double centre = (1.0 - width) * 0.5;
+    const bool shift = crossoverShiftOn_;
+    const bool pan = stereoOnRequested_;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const Modulation m = nextModulation();
+        double gainLeft = 1.0;
+        double gainRight = 1.0;
+        if (pan)
+        {
+            const double position = panPosition(m.sine, width, centre);
+            gainLeft = std::sqrt(std::max(position, 0.0)) * norm;
+            gainRight = std::sqrt(std::max(1.0 - position, 0.0)) * norm;
+        }
+        const double c = m.amplitude;
+
+        double xL = static_cast<double>(left[n]);
+        double xR = static_cast<double>(right[n]);
+        double dryL = xL;
+        double dryR = xR;
+        inputDcBlocker_.processStereoHighpass(xL, xR);
+
+        double lowL = xL;
+        double lowR = xR;
+        double highL = xL;
+        double highR = xR;
+        lowpass_.processStereo(lowL, lowR);
+        highpass_.processStereo(highL, highR);
+
+        double scratchL = 0.0;
+        double scratchR = 0.0;
+        const float lowModulation = shift ? 1.0f - m.sweep : m.sweep;
+        lowDelay_.processStereo(lowL, lowR, scratchL, scratchR, lowModulation, lowModulation);
+        highDelay_.processStereo(highL, highR, scratchL, scratchR, m.sweep, m.sweep);
+
+        for (size_t k = 0; k < 4; ++k)
+            allpass_[k].processStereo(lowL, lowR, m.coefficient[k], m.coefficient[k]);
+        for (size_t k = 0; k < 4; ++k)
+            allpass_[4 + k].processStereo(highL, highR, m.coefficient[k], m.coefficient[k]);
+
+        // Without the shift the two bands cross the stereo field in opposite directions; with it
+        // they share one pan gain per channel and the low band's amplitude moves against the high's.
+        double outL = 0.0;
+        double outR = 0.0;
+        if (shift)
+        {
+            outL = lowL * gainRight * (1.0 - c) + highL * gainRight * c;
+            outR = lowR * gainLeft * (1.0 - c) + highR * gainLeft * c;
+        }
+        else
+        {
+            outL = highL * gainRight * c + lowL * gainLeft * c;
+            outR = lowR * gainRight * c + highR * gainLeft * c;
+        }
+
+        outputDcBlocker_.processStereoHighpass(outL, outR);
+        wetGain_.processStereo(outL, outR);
+        dryGain_.processStereo(dryL, dryR);
+
+        double mixedL = (outL + dryL) * mixGain;
+        double mixedR = (outR + dryR) * mixGain;
+        outputGain_.processStereo(mixedL, mixedR);
+        left[n] = static_cast<float>(mixedL);
+        right[n] = static_cast<float>(mixedR);
+    }
+}

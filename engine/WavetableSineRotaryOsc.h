@@ -1,0 +1,22 @@
+#pragma once
+
+#include "OscBaseClass.h"
+
+// Slow control oscillator reading one period of a raised sine: 0.5 rising at index 0, 1.0 at 256, 0.0 at 768;
+// output 0 to 1. The table lives inside the object, so nothing is allocated after construction.
+class WavetableSineRotaryOsc final : public OscBaseClass
+{
+public:
+    WavetableSineRotaryOsc();
+    ~WavetableSineRotaryOsc() override;
+
+    void clearState() override;
+    void initialise() override;
+    void update() override;
+
+    float tick() override { return tickTable(table_, tablePosition_); }
+
+private:
+    Table table_{};
+    float tablePosition_ = 0.0f;
+};

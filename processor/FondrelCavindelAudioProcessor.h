@@ -1,0 +1,216 @@
+#pragma once
+
+#include "ParameterInfo.h"
+#include "PatchLoadResult.h"
+#include "ProgramSlot.h"
+#include "engine/Cavindel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The plug-in instance the host creates: the rotary module, fourteen host parameters, twelve
+// program slots with channels A and B, and the patch XML of host state and preset files.
+//
+// Threads. processBlock runs on the audio thread and touches neither the slots nor any lock.
+// Parameter changes arrive on any thread (also the audio thread and while processing is
+// suspended); they reach the module through its lock-free hand-over and the slots through a
+// deferred write (see parameterValueChanged). Everything that reads or writes the slots from a
+// non-audio thread takes slotLock_, and every bulk change (program switch, A/B switch, preset
+// load, state restore) runs under it, so a racing change can never land in the wrong slot or
+// channel. Lock order: suspendProcessing is never called while slotLock_ is held.
+class FondrelCavindelAudioProcessor : public juce::AudioProcessor,
+                                      public juce::AudioProcessorParameter::Listener
+{
+public:
+    static constexpr int numPrograms = 12;
+    static constexpr int numChannels = ProgramSlot::numChannels;
+    static constexpr int numParameters = kNumCavindelParameters;
+    static constexpr const char* productName = "Fondrel Cavindel";
+    static constexpr const char* presetExtension = "zcvdp";
+    static constexpr const char* defaultPresetFileName = "Black Hole.zcvdp";
+    // The one product identifier, written as "deviceProductID" and compared on preset load.
+    static constexpr const char* productIdentifier = CAVINDEL_BUNDLE_ID;
+
+    FondrelCavindelAudioProcessor();
+    ~FondrelCavindelAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation(const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    void parameterValueChanged(int parameterIndex, float newValue) override;
+    void parameterGestureChanged(int parameterIndex, bool gestureIsStarting) override;
+
+    //==============================================================================
+    // Module synchronisation.
+    void resyncEffectModule(bool calledFromPrepare);
+    void resyncEffectModuleIfPrepared();
+
+    //==============================================================================
+    // Parameters and routing.
+    void applyParameterChange(int index, float newValue);
+    void setParameterValue(int index, float normalisedValue);
+    float getStoredParameterValue(int index) const;
+    void updateEffectModuleParameter(int index);
+    juce::String getParameterInfoName(int index) const;
+    float getInitialParameterValue(int index) const;
+    const std::vector<ParameterInfo>& getParameterInfos() const { return parameterInfos_; }
+
+    //==============================================================================
+    // Program slots.
+    void initialiseProgramSlots();
+    void loadPresetIntoAllSlots(const juce::String& presetName);
+
+    // Guarded slot access for the user interface (message thread) and tools.
+    ProgramSlot getProgramSlot(int slot) const;
+    int getActiveChannel(int slot) const;
+    juce::String getPresetPath(int slot, int channel) const;
+    void setPresetPath(int slot, int channel, const juce::String& path);
+    float getSlotValue(int slot, int channel, int index) const;
+    void setSlotValue(int slot, int channel, int index, float value);
+    // Copies one channel of the current slot (values and preset path) onto the other.
+    void copyChannel(int sourceChannel, int destinationChannel);
+    // The A/B switch: makes channel live in the current slot and pushes its values to the
+    // parameters and the module under suspended processing.
+    void selectActiveChannel(int channel);
+
+    // The product's user preset folder (documents/Zemvia/Presets/FondrelCavindel).
+    static juce::File getUserPresetFolder();
+
+    //==============================================================================
+    // Patch XML.
+    juce::XmlElement createPatchXml(bool forPresetFile);
+    juce::XmlElement createCurrentProgramXml();
+    void addValueElements(juce::XmlElement& parent, int slot, int channel);
+    void addValueElement(juce::XmlElement& parent, int slot, int channel, int index, int maxValue,
+                         bool isInteger);
+
+    int applyPatchXml(const juce::XmlElement* xml, bool isPresetFile);
+    void applyValueElementsToParameters(const juce::XmlElement* firstValue);
+    void applyValueElementsToSlot(const juce::XmlElement* firstValue, int slot, int channel);
+    bool differsFromPatch(const juce::XmlElement* xml);
+    bool applyCurrentProgramXml(const juce::XmlElement& xml);
+    void findStoredValueByName(const juce::XmlElement& valueElement, int& maxValue, float& storedValue);
+
+    // Preset documents from outside: parsed with a size limit and without any access to other
+    // files. Null when the text or file cannot be used.
+    static std::unique_ptr<juce::XmlElement> parsePresetText(const juce::String& text);
+    static std::unique_ptr<juce::XmlElement> readPresetFile(const juce::File& file);
+
+    //==============================================================================
+    // Read-only views for the editor, tools and tests.
+    const Cavindel& getEffectModule() const { return effectModule_; }
+    bool isPrepared() const { return prepared_.load(); }
+    float getTempoBpm() const { return tempoBpm_.load(); }
+    int getCurrentBlockSize() const { return currentBlockSize_; }
+    int getLargestBlockSize() const { return largestBlockSize_; }
+    float getPreparedSampleRate() const { return preparedSampleRate_; }
+
+    //==============================================================================
+    // Shared with the editor, which polls and clears the three request flags on its timer.
+    std::atomic<bool> effectModuleSynced_{false};
+    std::atomic<float> guiScale_{1.0f};
+    std::atomic<bool> settingsPanelVisible_{false};
+    std::atomic<bool> presetListNeedsUpdate_{false};
+    std::atomic<bool> controlsNeedUpdate_{false};
+    std::atomic<bool> presetNameNeedsUpdate_{false};
+    const juce::String presetFileExtension_{presetExtension};
+
+    // The range of editor scales a document may set; others are limited to it.
+    static constexpr float minimumGuiScale = 0.5f;
+    static constexpr float maximumGuiScale = 2.0f;
+
+private:
+    // Slot helpers; all expect slotLock_ to be held.
+    void applyPendingSlotWrites() const;
+    float slotValueForChange(int index, float receivedValue) const;
+    float moduleValueFor(int index) const;
+    void pushParameterToModule(int index);
+    void pushLiveValuesToParameters();
+    void switchProgramLocked(int index);
+    void finishBulkChangeLocked();
+    bool isSwitchParameter(int index) const;
+    static bool isValidSlot(int slot) { return slot >= 0 && slot < numPrograms; }
+    static bool isValidChannel(int channel) { return channel >= 0 && channel < numChannels; }
+    bool isValidParameter(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(parameterInfos_.size());
+    }
+    int findParameterInfoByName(const juce::String& name) const;
+    void applyHostStateLocked(const juce::XmlElement& xml);
+    void applyCurrentProgramLocked(const juce::XmlElement& xml);
+
+    template <typename Parameter>
+    Parameter* addHostParameter(std::unique_ptr<Parameter> parameter);
+
+    std::unique_ptr<juce::XmlElement> lastStateXml_;
+    int currentBlockSize_ = 512;
+    int largestBlockSize_ = 0;
+    float preparedSampleRate_ = 44100.0f;
+    std::atomic<int> currentProgram_{0};
+    mutable std::array<ProgramSlot, numPrograms> programSlots_;
+    std::vector<ParameterInfo> parameterInfos_;
+    std::atomic<float> tempoBpm_{120.0f};
+    juce::AudioPlayHead* currentPlayHead_ = nullptr;
+    juce::AudioPlayHead::PositionInfo positionInfo_;
+
+    juce::AudioParameterBool* onBypassParam_ = nullptr;
+    juce::AudioParameterBool* reverseOnParam_ = nullptr;
+    juce::AudioParameterFloat* rateParam_ = nullptr;
+    juce::AudioParameterChoice* rateSyncParam_ = nullptr;
+    juce::AudioParameterFloat* depthParam_ = nullptr;
+    juce::AudioParameterFloat* distanceParam_ = nullptr;
+    juce::AudioParameterFloat* intensityParam_ = nullptr;
+    juce::AudioParameterBool* crossoverShiftOnParam_ = nullptr;
+    juce::AudioParameterFloat* crossoverFreqParam_ = nullptr;
+    juce::AudioParameterFloat* mixParam_ = nullptr;
+    juce::AudioParameterFloat* levelParam_ = nullptr;
+    juce::AudioParameterFloat* widthParam_ = nullptr;
+    juce::AudioParameterBool* stereoOnParam_ = nullptr;
+    juce::AudioParameterBool* syncOnParam_ = nullptr;
+    // The same fourteen objects by index, for the routing.
+    std::array<juce::RangedAudioParameter*, numParameters> parameterObjects_{};
+
+    std::atomic<bool> prepared_{false};
+    Cavindel effectModule_;
+
+    // Slot lock (recursive: a bulk change's own parameter notifications come back through the
+    // listener on the same thread). Never taken by processBlock; parameter notifications only
+    // try it and never wait.
+    mutable juce::CriticalSection slotLock_;
+    // Deferred slot writes: the latest value each parameter received, and which are waiting.
+    // Whoever holds slotLock_ next applies them before looking at the slots.
+    mutable std::array<std::atomic<float>, numParameters> pendingSlotValues_{};
+    mutable std::atomic<std::uint32_t> pendingSlotMask_{0};
+    // The last value handed to the module per parameter (always finite, 0..1).
+    std::array<std::atomic<float>, numParameters> moduleValues_{};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FondrelCavindelAudioProcessor)
+};

@@ -1,0 +1,287 @@
+#include "RenderOptionParser.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+// Whole-text number parsing: "12abc", "" and "nan" are refused, unlike juce::String's
+// getIntValue/getDoubleValue, which take the leading number and silently give 0 otherwise.
+bool parseDouble(const juce::String& text, double& result)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty())
+        return false;
+    const auto utf8 = trimmed.toStdString();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(utf8.c_str(), &end);
+    if (end == utf8.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value))
+        return false;
+    result = value;
+    return true;
+}
+
+bool parseInt(const juce::String& text, int& result)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty())
+        return false;
+    const auto utf8 = trimmed.toStdString();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(utf8.c_str(), &end, 10);
+    if (end == utf8.c_str() || *end != '\0' || errno == ERANGE || value < -1000000000L || value > 1000000000L)
+        return false;
+    result = static_cast<int>(value);
+    return true;
+}
+
+juce::File fileFromArgument(const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+// Splits "name=value"; the name must be non-empty, the value may not be missing.
+bool splitSetting(const juce::String& text, RenderOptions::ParameterSetting& setting)
+{
+    const int equals = text.indexOfChar('=');
+    if (equals <= 0)
+        return false;
+    setting.name = text.substring(0, equals).trim();
+    setting.value = text.substring(equals + 1).trim();
+    return setting.name.isNotEmpty() && setting.value.isNotEmpty();
+}
+} // namespace
+
+RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& args)
+{
+    Result result;
+    auto& options = result.options;
+    juce::StringArray positional;
+    bool outputGiven = false;
+
+    for (int i = 0; i < args.size() && result.ok(); ++i)
+    {
+        juce::String arg = args[i];
+        juce::String inlineValue;
+        bool hasInlineValue = false;
+
+        if (arg.startsWith("--") && arg.containsChar('='))
+        {
+            inlineValue = arg.fromFirstOccurrenceOf("=", false, false);
+            arg = arg.upToFirstOccurrenceOf("=", false, false);
+            hasInlineValue = true;
+        }
+
+        // Fetches the option's argument, from "--opt=value" or the next word.
+        auto takeValue = [&](juce::String& value)
+        {
+            if (hasInlineValue)
+            {
+                value = inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size())
+            {
+                result.error = "option " + arg + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+
+        auto takeFile = [&](juce::File& file)
+        {
+            juce::String value;
+            if (!takeValue(value))
+                return;
+            if (value.trim().isEmpty())
+                result.error = "option " + arg + " needs a file name";
+            else
+                file = fileFromArgument(value);
+        };
+
+        auto takeNumber = [&](double minimum, double maximum, double& target)
+        {
+            juce::String value;
+            if (!takeValue(value))
+                return;
+            double number = 0.0;
+            if (!parseDouble(value, number))
+                result.error = "option " + arg + " needs a number, not \"" + value + "\"";
+            else if (number < minimum || number > maximum)
+                result.error = "option " + arg + " must be between " + juce::String(minimum) + " and " +
+                               juce::String(maximum) + ", not " + value;
+            else
+                target = number;
+        };
+
+        auto takeInteger = [&](int minimum, int maximum, int& target)
+        {
+            juce::String value;
+            if (!takeValue(value))
+                return;
+            int number = 0;
+            if (!parseInt(value, number))
+                result.error = "option " + arg + " needs a whole number, not \"" + value + "\"";
+            else if (number < minimum || number > maximum)
+                result.error = "option " + arg + " must be between " + juce::String(minimum) + " and " +
+                               juce::String(maximum) + ", not " + value;
+            else
+                target = number;
+        };
+
+        if (arg == "-h" || arg == "--help")
+            options.showHelp = true;
+        else if (arg == "--list-parameters")
+            options.listParameters = true;
+        else if (arg == "-o" || arg == "--output")
+        {
+            takeFile(options.outputFile);
+            outputGiven = true;
+        }
+        else if (arg == "--set" || arg == "--set-normalised" || arg == "--set-normalized")
+        {
+            juce::String value;
+            if (!takeValue(value))
+                break;
+            RenderOptions::ParameterSetting setting;
+            setting.normalised = arg != "--set";
+            if (!splitSetting(value, setting))
+                result.error = "option " + arg + " needs name=value, not \"" + value + "\"";
+            else
+                options.settings.push_back(setting);
+        }
+        else if (arg == "--program")
+            takeInteger(0, 1000000, options.program);
+        else if (arg == "--channel")
+        {
+            juce::String value;
+            if (!takeValue(value))
+                break;
+            const auto channel = value.trim().toUpperCase();
+            if (channel == "A")
+                options.channel = 0;
+            else if (channel == "B")
+                options.channel = 1;
+            else
+                result.error = "option --channel takes A or B, not \"" + value + "\"";
+        }
+        else if (arg == "--tempo")
+            takeNumber(minTempoBpm, maxTempoBpm, options.tempoBpm);
+        else if (arg == "--block")
+            takeInteger(1, maxBlockSize, options.blockSize);
+        else if (arg == "--tail")
+            takeNumber(0.0, maxTailSeconds, options.tailSeconds);
+        else if (arg == "--bits")
+        {
+            takeInteger(16, 32, options.bitsPerSample);
+            if (result.ok() && options.bitsPerSample != 16 && options.bitsPerSample != 24 &&
+                options.bitsPerSample != 32)
+                result.error = "option --bits takes 16, 24 or 32";
+        }
+        else if (arg == "--layout")
+        {
+            juce::String value;
+            if (!takeValue(value))
+                break;
+            const auto layout = value.trim().toLowerCase();
+            if (layout == "mono")
+                options.layout = RenderOptions::Layout::mono;
+            else if (layout == "mono-stereo")
+                options.layout = RenderOptions::Layout::monoToStereo;
+            else if (layout == "stereo")
+                options.layout = RenderOptions::Layout::stereo;
+            else
+                result.error = "option --layout takes mono, mono-stereo or stereo, not \"" + value + "\"";
+        }
+        else if (arg == "--preset")
+            takeFile(options.presetFile);
+        else if (arg == "--save-preset")
+            takeFile(options.savePresetFile);
+        else if (arg == "--force")
+            options.force = true;
+        else if (arg == "-q" || arg == "--quiet")
+            options.quiet = true;
+        else if (arg == "--")
+        {
+            for (int j = i + 1; j < args.size(); ++j)
+                positional.add(args[j]);
+            break;
+        }
+        else if (arg.startsWith("-") && arg.length() > 1)
+            result.error = "unknown option " + arg + " (see --help)";
+        else
+            positional.add(arg);
+
+        if (hasInlineValue && result.ok() &&
+            (arg == "-h" || arg == "--help" || arg == "--list-parameters" || arg == "--force" ||
+             arg == "-q" || arg == "--quiet"))
+            result.error = "option " + arg + " takes no value";
+    }
+
+    if (!result.ok() || options.showHelp)
+        return result;
+
+    if (positional.size() > 1)
+        result.error = "only one input file can be rendered at a time (got \"" +
+                       positional.joinIntoString("\", \"") + "\"); name the output with -o";
+    else if (positional.size() == 1)
+    {
+        if (positional[0].trim().isEmpty())
+            result.error = "the input file name is empty";
+        else
+            options.inputFile = fileFromArgument(positional[0]);
+    }
+
+    if (result.ok() && !options.listParameters)
+    {
+        if (!outputGiven)
+            result.error = "no output file: name it with -o FILE.wav";
+        else if (options.inputFile != juce::File() && options.inputFile == options.outputFile)
+            result.error = "the output file would replace the input file";
+        else if (options.savePresetFile != juce::File() && (options.savePresetFile == options.outputFile ||
+                                                            options.savePresetFile == options.inputFile))
+            result.error = "--save-preset must name a file other than the input and the output";
+    }
+
+    return result;
+}
+
+juce::String RenderOptionParser::usage()
+{
+    return R"(Usage: cavindel-render [options] [INPUT] -o OUTPUT.wav
+
+Runs the Fondrel Cavindel rotary effect over an audio file (WAV, AIFF or FLAC) the way a host
+does and writes the result as a WAV file. Without INPUT a built-in test signal (a few seconds of
+a saw chord with noise bursts, stereo, 48 kHz) is rendered.
+
+Options:
+  -o, --output FILE          the WAV file to write (required); an existing file is replaced
+                             only once the render has succeeded
+  --set NAME=VALUE           set a parameter in display units, e.g. rate=5.2 (Hz),
+                             crossoverFreq=800 (Hz), depth=7.5 (0-10), mix=60 (% wet),
+                             width=80 (%), rateSync=1/4, syncOn=1, stereoOn=on
+  --set-normalised NAME=V    set a parameter by its normalised value 0-1, e.g. rate=0.5
+  --list-parameters          print the parameters with their ranges and defaults, then exit
+  --program N                select program slot N (0-11) before anything else
+  --channel A|B              make channel A or B of the program live
+  --preset FILE              apply a preset document (.zcvdp) before the --set values
+  --save-preset FILE         write the settings used for the render as a preset document
+  --force                    allow --save-preset to replace an existing file
+  --tempo BPM                host tempo for tempo-synced rotation (default 120)
+  --block N                  block size in samples (default 512)
+  --layout L                 mono, mono-stereo or stereo (default: mono-stereo for a mono
+                             input, stereo otherwise); the input is mixed or copied to fit
+  --tail SECONDS             render this much silence after the input (default 0)
+  --bits 16|24|32            output sample format (default 32: floating point)
+  -q, --quiet                print nothing but errors
+  -h, --help                 show this text
+
+Order: program, channel, preset, then the --set values in the order given.
+Exit status: 0 on success, 1 when the render failed (unreadable file, refused preset,
+unwritable output), 2 for a command line that cannot be used.
+)";
+}

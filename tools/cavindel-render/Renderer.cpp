@@ -1,0 +1,396 @@
+#include "Renderer.h"
+
+#include "FixedTempoPlayHead.h"
+#include "ParameterValueParser.h"
+#include "PresetDocument.h"
+#include "TestSignal.h"
+
+#include <cmath>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace
+{
+constexpr double maxSampleRate = 768000.0;
+
+juce::String describeLayout(int inputs, int outputs)
+{
+    auto name = [](int channels) { return channels == 1 ? juce::String("mono") : juce::String("stereo"); };
+    return name(inputs) + " in, " + name(outputs) + " out";
+}
+} // namespace
+
+void Renderer::Levels::add(const float* samples, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = samples[i];
+        if (!std::isfinite(x))
+        {
+            ++nonFinite;
+            continue;
+        }
+        peak = juce::jmax(peak, std::abs(x));
+        sumOfSquares += static_cast<double>(x) * x;
+    }
+    count += numSamples;
+}
+
+double Renderer::Levels::rms() const
+{
+    return count > 0 ? std::sqrt(sumOfSquares / static_cast<double>(count)) : 0.0;
+}
+
+Renderer::Renderer()
+    : Renderer(&Renderer::createCavindelProcessor)
+{
+}
+
+Renderer::Renderer(ProcessorFactory factory)
+    : factory_(std::move(factory))
+{
+}
+
+std::unique_ptr<juce::AudioProcessor> Renderer::createCavindelProcessor()
+{
+    return std::unique_ptr<juce::AudioProcessor>(createPluginFilter());
+}
+
+juce::String Renderer::describeParameters()
+{
+    processor_ = factory_();
+    return processor_ != nullptr ? ParameterValueParser::describe(*processor_) : juce::String();
+}
+
+bool Renderer::selectChannel(int channel, Outcome& outcome)
+{
+    // The A/B channel is not part of the host interface; like a host restoring a project, set
+    // it through the state: the current slot's "activeChannel" in the stored document.
+    juce::MemoryBlock state;
+    processor_->getStateInformation(state);
+    auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+    auto* properties = xml != nullptr ? xml->getChildByName("Properties") : nullptr;
+    auto* slot =
+        properties != nullptr ? properties->getChildElement(processor_->getCurrentProgram()) : nullptr;
+    if (slot == nullptr)
+    {
+        outcome.error = "cannot select channel: the processor's state has no program slots";
+        return false;
+    }
+    slot->setAttribute("activeChannel", channel);
+    state.reset();
+    juce::AudioProcessor::copyXmlToBinary(*xml, state);
+    processor_->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    outcome.notes.add(juce::String("channel ") + (channel == 0 ? "A" : "B"));
+    return true;
+}
+
+bool Renderer::configureProcessor(const RenderOptions& options, Outcome& outcome)
+{
+    if (options.program >= 0)
+    {
+        if (options.program >= processor_->getNumPrograms())
+        {
+            outcome.error = "program " + juce::String(options.program) + " does not exist (0 to " +
+                            juce::String(processor_->getNumPrograms() - 1) + ")";
+            return false;
+        }
+        processor_->setCurrentProgram(options.program);
+        outcome.notes.add("program " + juce::String(options.program));
+    }
+
+    if (options.channel >= 0 && !selectChannel(options.channel, outcome))
+        return false;
+
+    if (options.presetFile != juce::File())
+    {
+        const auto preset = PresetDocument::apply(*processor_, options.presetFile);
+        if (!preset.ok())
+        {
+            outcome.error = preset.error;
+            return false;
+        }
+        if (preset.warning.isNotEmpty())
+            outcome.warnings.add(preset.warning);
+        outcome.notes.add("preset " + options.presetFile.getFileName());
+    }
+
+    for (const auto& setting : options.settings)
+    {
+        auto* parameter = ParameterValueParser::find(*processor_, setting.name);
+        if (parameter == nullptr)
+        {
+            juce::StringArray names;
+            for (auto* p : processor_->getParameters())
+                names.add(ParameterValueParser::nameOf(*p));
+            outcome.error = "unknown parameter \"" + setting.name + "\"; the parameters are " +
+                            names.joinIntoString(", ");
+            return false;
+        }
+        const auto value = ParameterValueParser::parse(*parameter, setting.value, setting.normalised);
+        if (!value.ok())
+        {
+            outcome.error = value.error;
+            return false;
+        }
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost(value.normalisedValue);
+        parameter->endChangeGesture();
+        outcome.notes.add(ParameterValueParser::nameOf(*parameter) + " = " +
+                          parameter->getCurrentValueAsText() +
+                          (parameter->getLabel().isEmpty() ? juce::String() : " " + parameter->getLabel()));
+    }
+    return true;
+}
+
+Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressCallback& progress)
+{
+    Outcome outcome;
+    auto& stats = outcome.statistics;
+    cancelRequested_.store(false);
+
+    // The input: a file through the framework's readers, or the built-in signal.
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::AudioBuffer<float> testSignal;
+
+    if (options.inputFile != juce::File())
+    {
+        const auto path = options.inputFile.getFullPathName();
+        if (!options.inputFile.existsAsFile())
+        {
+            outcome.error = "cannot read " + path + ": " +
+                            (options.inputFile.isDirectory() ? "it is a folder" : "no such file");
+            return outcome;
+        }
+        reader.reset(formats.createReaderFor(options.inputFile));
+        if (reader == nullptr)
+        {
+            outcome.error = "cannot read " + path + ": not a readable WAV, AIFF or FLAC file";
+            return outcome;
+        }
+        if (reader->numChannels < 1 ||
+            !(reader->sampleRate >= 1000.0 && reader->sampleRate <= maxSampleRate) ||
+            reader->lengthInSamples < 0)
+        {
+            outcome.error = "cannot read " + path + ": its format (" + juce::String(reader->numChannels) +
+                            " channels at " + juce::String(reader->sampleRate) + " Hz) cannot be rendered";
+            return outcome;
+        }
+        stats.sampleRate = reader->sampleRate;
+        stats.inputSamples = reader->lengthInSamples;
+        stats.inputFileChannels = static_cast<int>(reader->numChannels);
+    }
+    else
+    {
+        testSignal = TestSignal::create();
+        stats.sampleRate = TestSignal::defaultSampleRate;
+        stats.inputSamples = testSignal.getNumSamples();
+        stats.inputFileChannels = testSignal.getNumChannels();
+        outcome.notes.add("built-in test signal");
+    }
+
+    // The output: fail on an unusable path before any work is done.
+    const auto& target = options.outputFile;
+    const auto targetPath = target.getFullPathName();
+    if (target == juce::File())
+    {
+        outcome.error = "no output file given";
+        return outcome;
+    }
+    if (!target.hasFileExtension("wav;wave"))
+    {
+        outcome.error = "the output is written as WAV: name it with .wav, not " + target.getFileName();
+        return outcome;
+    }
+    if (target.isDirectory())
+    {
+        outcome.error = "cannot write " + targetPath + ": it is a folder";
+        return outcome;
+    }
+    if (!target.getParentDirectory().isDirectory())
+    {
+        outcome.error = "cannot write " + targetPath + ": the folder " +
+                        target.getParentDirectory().getFullPathName() + " does not exist";
+        return outcome;
+    }
+    if (options.savePresetFile != juce::File())
+    {
+        outcome.error = PresetDocument::checkWritable(options.savePresetFile, options.force);
+        if (!outcome.ok())
+            return outcome;
+    }
+
+    processor_ = factory_();
+    if (processor_ == nullptr)
+    {
+        outcome.error = "the processor could not be created";
+        return outcome;
+    }
+    if (!configureProcessor(options, outcome))
+        return outcome;
+
+    // Layout: the processor's channels, and how the file's channels are fitted to them.
+    auto layout = options.layout;
+    if (layout == RenderOptions::Layout::automatic)
+        layout = stats.inputFileChannels == 1 ? RenderOptions::Layout::monoToStereo
+                                              : RenderOptions::Layout::stereo;
+    const int numIn = layout == RenderOptions::Layout::stereo ? 2 : 1;
+    const int numOut = layout == RenderOptions::Layout::mono ? 1 : 2;
+    stats.processorInputChannels = numIn;
+    stats.processorOutputChannels = numOut;
+    stats.blockSize = options.blockSize;
+
+    juce::AudioProcessor::BusesLayout buses;
+    buses.inputBuses.add(juce::AudioChannelSet::canonicalChannelSet(numIn));
+    buses.outputBuses.add(juce::AudioChannelSet::canonicalChannelSet(numOut));
+    if (!processor_->setBusesLayout(buses))
+    {
+        outcome.error = "the processor refuses the layout " + describeLayout(numIn, numOut);
+        return outcome;
+    }
+    if (stats.inputFileChannels > 2 && numIn == 2)
+        outcome.warnings.add("the input has " + juce::String(stats.inputFileChannels) +
+                             " channels; only the first two are rendered");
+
+    const int blockSize = options.blockSize;
+    FixedTempoPlayHead playHead(options.tempoBpm, stats.sampleRate);
+    processor_->setPlayHead(&playHead);
+    processor_->setNonRealtime(true);
+    processor_->setRateAndBufferSizeDetails(stats.sampleRate, blockSize);
+    processor_->prepareToPlay(stats.sampleRate, blockSize);
+
+    // The temporary file lives next to the target, so the final rename stays on one disk.
+    const juce::TemporaryFile temporary(target);
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    {
+        auto stream = std::make_unique<juce::FileOutputStream>(temporary.getFile());
+        if (stream->failedToOpen())
+        {
+            processor_->releaseResources();
+            processor_->setPlayHead(nullptr);
+            outcome.error = "cannot write " + targetPath + ": " + stream->getStatus().getErrorMessage();
+            return outcome;
+        }
+        juce::WavAudioFormat wav;
+        writer.reset(wav.createWriterFor(stream.get(), stats.sampleRate, static_cast<unsigned int>(numOut),
+                                         options.bitsPerSample, {}, 0));
+        if (writer == nullptr)
+        {
+            processor_->releaseResources();
+            processor_->setPlayHead(nullptr);
+            outcome.error = "cannot write " + targetPath + ": WAV does not take this format";
+            return outcome;
+        }
+        stream.release(); // the writer owns it now
+    }
+
+    const auto tailSamples = static_cast<juce::int64>(std::llround(options.tailSeconds * stats.sampleRate));
+    const juce::int64 total = stats.inputSamples + tailSamples;
+    const int fileChannels = juce::jmax(1, stats.inputFileChannels);
+    juce::AudioBuffer<float> fileBlock(fileChannels, blockSize);
+    juce::AudioBuffer<float> block(juce::jmax(numIn, numOut), blockSize);
+    juce::MidiBuffer midi;
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    double lastProgress = -1.0;
+
+    for (juce::int64 position = 0; position < total; position += blockSize)
+    {
+        if (cancelRequested_.load())
+        {
+            outcome.error = "the render was cancelled";
+            break;
+        }
+
+        const int n = static_cast<int>(juce::jmin<juce::int64>(blockSize, total - position));
+        const int fromFile = static_cast<int>(juce::jlimit<juce::int64>(0, n, stats.inputSamples - position));
+
+        fileBlock.clear();
+        if (fromFile > 0)
+        {
+            if (reader != nullptr)
+                reader->read(&fileBlock, 0, fromFile, position, true, true);
+            else
+                for (int c = 0; c < fileChannels; ++c)
+                    fileBlock.copyFrom(c, 0, testSignal, c, static_cast<int>(position), fromFile);
+        }
+
+        // Fit the file's channels to the processor's inputs: a mono input takes the average of
+        // all channels, a stereo input the first two (a mono file goes to both).
+        block.clear();
+        if (numIn == 1)
+        {
+            const float gain = 1.0f / static_cast<float>(fileChannels);
+            for (int c = 0; c < fileChannels; ++c)
+                block.addFrom(0, 0, fileBlock, c, 0, n, gain);
+        }
+        else
+        {
+            block.copyFrom(0, 0, fileBlock, 0, 0, n);
+            block.copyFrom(1, 0, fileBlock, fileChannels > 1 ? 1 : 0, 0, n);
+        }
+
+        for (int c = 0; c < numIn; ++c)
+            stats.input.add(block.getReadPointer(c), n);
+
+        juce::AudioBuffer<float> view(block.getArrayOfWritePointers(), block.getNumChannels(), n);
+        playHead.setSamplePosition(position);
+        processor_->processBlock(view, midi);
+
+        for (int c = 0; c < numOut; ++c)
+            stats.output.add(view.getReadPointer(c), n);
+
+        if (!writer->writeFromAudioSampleBuffer(view, 0, n))
+        {
+            outcome.error = "cannot write " + targetPath + ": writing failed (is the disk full?)";
+            break;
+        }
+        stats.renderedSamples = position + n;
+
+        if (progress)
+        {
+            const double fraction = static_cast<double>(stats.renderedSamples) / static_cast<double>(total);
+            if (fraction - lastProgress >= 0.005 || stats.renderedSamples == total)
+            {
+                progress(fraction);
+                lastProgress = fraction;
+            }
+        }
+    }
+
+    stats.wallSeconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
+    processor_->releaseResources();
+    processor_->setPlayHead(nullptr);
+
+    // Closing the writer completes the WAV header; only then may the file take the target's name.
+    const bool flushed = writer->flush();
+    writer.reset();
+    if (!outcome.ok())
+        return outcome; // the temporary file is deleted on the way out
+
+    if (!flushed)
+    {
+        outcome.error = "cannot write " + targetPath + ": writing failed (is the disk full?)";
+        return outcome;
+    }
+
+    if (stats.output.nonFinite > 0)
+        outcome.warnings.add(juce::String(stats.output.nonFinite) + " output samples were not finite");
+
+    if (options.savePresetFile != juce::File())
+    {
+        const auto saved = PresetDocument::save(*processor_, options.savePresetFile, options.force);
+        if (!saved.ok())
+        {
+            outcome.error = saved.error;
+            return outcome;
+        }
+        outcome.notes.add("saved preset " + options.savePresetFile.getFullPathName());
+    }
+
+    if (!temporary.overwriteTargetFileWithTemporary())
+        outcome.error = "cannot write " + targetPath + ": the finished file could not be moved into place";
+    return outcome;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// Runs one render the way a host does: sets up the processor (program, channel, preset,
+// parameters), chooses its bus layout, prepares it, sends it the input in blocks with a play
+// head that carries the tempo, and writes what comes out into a WAV file.
+//
+// Nothing is written to the output path until the render has succeeded: the audio goes into a
+// temporary file next to it, which is renamed over the target at the very end and deleted on
+// every failure.
+class Renderer
+{
+public:
+    struct Levels
+    {
+        float peak = 0.0f;
+        double sumOfSquares = 0.0;
+        juce::int64 count = 0;
+        juce::int64 nonFinite = 0;
+
+        void add(const float* samples, int numSamples);
+        double rms() const;
+    };
+
+    struct Statistics
+    {
+        double sampleRate = 0.0;
+        juce::int64 inputSamples = 0;    // per channel, without the tail
+        juce::int64 renderedSamples = 0; // per channel, with the tail
+        int inputFileChannels = 0;
+        int processorInputChannels = 0;
+        int processorOutputChannels = 0;
+        int blockSize = 0;
+        Levels input;
+        Levels output;
+        double wallSeconds = 0.0;
+    };
+
+    struct Outcome
+    {
+        juce::String error; // empty on success
+        juce::StringArray warnings;
+        juce::StringArray notes; // what was applied (program, preset, parameters)
+        Statistics statistics;
+
+        bool ok() const { return error.isEmpty(); }
+    };
+
+    using ProcessorFactory = std::function<std::unique_ptr<juce::AudioProcessor>()>;
+    using ProgressCallback = std::function<void(double fractionDone)>;
+
+    // The default factory creates the rotary processor through the plug-in's entry hook.
+    Renderer();
+    explicit Renderer(ProcessorFactory factory);
+
+    Outcome render(const RenderOptions& options, const ProgressCallback& progress = {});
+
+    // Set from another thread (or a signal handler) to stop a render; it then fails cleanly.
+    void requestCancel() { cancelRequested_.store(true); }
+
+    // The processor the last render used; the tests inspect its final state.
+    juce::AudioProcessor* getProcessor() const { return processor_.get(); }
+
+    // Creates the processor and prints its parameter list (for --list-parameters).
+    juce::String describeParameters();
+
+    static std::unique_ptr<juce::AudioProcessor> createCavindelProcessor();
+
+private:
+    bool configureProcessor(const RenderOptions& options, Outcome& outcome);
+    bool selectChannel(int channel, Outcome& outcome);
+
+    ProcessorFactory factory_;
+    std::unique_ptr<juce::AudioProcessor> processor_;
+    std::atomic<bool> cancelRequested_{false};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Renderer)
+};

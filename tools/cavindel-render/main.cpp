@@ -1,0 +1,79 @@
+// cavindel-render: renders an audio file through the rotary effect from the command line.
+#include "ProgressBar.h"
+#include "RenderOptionParser.h"
+#include "RenderReport.h"
+#include "Renderer.h"
+
+#include <juce_events/juce_events.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace
+{
+Renderer* activeRenderer = nullptr;
+
+extern "C" void onInterrupt(int)
+{
+    // Only an atomic store: the render loop notices it, stops and removes its temporary file.
+    if (activeRenderer != nullptr)
+        activeRenderer->requestCancel();
+}
+
+constexpr int exitRenderFailed = 1;
+constexpr int exitUsage = 2;
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add(juce::CharPointer_UTF8(argv[i]));
+
+    const auto parsed = RenderOptionParser::parse(args);
+    if (!parsed.ok())
+    {
+        std::fprintf(stderr, "cavindel-render: %s\n", parsed.error.toRawUTF8());
+        return exitUsage;
+    }
+    const auto& options = parsed.options;
+    if (options.showHelp)
+    {
+        std::fputs(RenderOptionParser::usage().toRawUTF8(), stdout);
+        return 0;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI framework;
+    Renderer renderer;
+
+    if (options.listParameters)
+    {
+        std::fputs(renderer.describeParameters().toRawUTF8(), stdout);
+        return 0;
+    }
+
+    activeRenderer = &renderer;
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+
+    ProgressBar bar(stdout, !options.quiet && ProgressBar::streamIsTerminal(stdout));
+    const auto outcome = renderer.render(options, [&bar](double done) { bar.update(done); });
+    bar.finish();
+
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    activeRenderer = nullptr;
+
+    for (const auto& warning : outcome.warnings)
+        std::fprintf(stderr, "cavindel-render: warning: %s\n", warning.toRawUTF8());
+
+    if (!outcome.ok())
+    {
+        std::fprintf(stderr, "cavindel-render: %s\n", outcome.error.toRawUTF8());
+        return exitRenderFailed;
+    }
+
+    if (!options.quiet)
+        std::fputs(RenderReport::summary(options, outcome).toRawUTF8(), stdout);
+    return 0;
+}
