@@ -3,6 +3,12 @@
 #include "HostedPluginBench.h"
 
 #include <cstdio>
+#include <unistd.h>
+
+ComparisonReporter::ComparisonReporter()
+    : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular)
+{
+}
 
 void ComparisonReporter::ReportRuns(const std::vector<Run>& runs)
 {

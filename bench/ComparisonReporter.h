@@ -11,6 +11,9 @@
 class ComparisonReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only on a terminal, so logs stay plain text.
+    ComparisonReporter();
+
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 

@@ -67,12 +67,10 @@ juce::File HostedPluginBench::findBuiltArtefact(const juce::String& relativePath
 std::unique_ptr<juce::AudioPluginInstance> HostedPluginBench::loadLv2(const juce::String& uri,
                                                                       const juce::File& folder)
 {
-    // The framework's LV2 host reads no LV2_PATH: the folders to look in are given here.
-    juce::FileSearchPath path;
+    // The framework's LV2 host reads no LV2_PATH: it knows the system folders (where Debian puts
+    // Calf) from the start, and any other folder is added here.
     if (folder != juce::File())
-        path.add(folder);
-    path.add(juce::File("/usr/lib/lv2"));
-    lv2Format_.searchPathsForPlugins(path, true);
+        lv2Format_.searchPathsForPlugins(juce::FileSearchPath(folder.getFullPathName()), true);
 
     juce::OwnedArray<juce::PluginDescription> descriptions;
     lv2Format_.findAllTypesForFile(descriptions, uri);

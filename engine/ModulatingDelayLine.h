@@ -33,7 +33,9 @@ public:
     void snap();
     void alignToBeat(int samplePosition, int bpm);
 
-    void processMono(double& sample, double& output, float modulation) noexcept
+    // The per-sample calls are forced inline: the rotary kernel runs two lines per sample, and the
+    // compiler's size heuristics would otherwise keep them out of line.
+    forcedinline void processMono(double& sample, double& output, float modulation) noexcept
     {
         stepRamps();
         const int length = bufferLength_;
@@ -60,8 +62,8 @@ public:
         writeIndex_ = writeIndex + 1 < length ? writeIndex + 1 : 0;
     }
 
-    void processStereo(double& left, double& right, double& leftOutput, double& rightOutput,
-                       float leftModulation, float rightModulation) noexcept
+    forcedinline void processStereo(double& left, double& right, double& leftOutput, double& rightOutput,
+                                    float leftModulation, float rightModulation) noexcept
     {
         stepRamps();
         const int length = bufferLength_;

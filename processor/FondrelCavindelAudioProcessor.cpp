@@ -329,19 +329,18 @@ void FondrelCavindelAudioProcessor::applyParameterChange(int index, float newVal
         return;
     }
 
-    // The slot write is deferred to whoever holds the slot lock: this call may come from the
-    // audio thread, or race a program switch that holds the lock; it must never wait.
+    // This call may come from the audio thread, or race a program switch that holds the slots:
+    // it never waits. The change is posted, and whoever holds the lock applies it, this thread
+    // when the lock is free.
     pendingSlotValues_[position].store(newValue);
     pendingSlotMask_.fetch_or(1u << index);
     controlsNeedUpdate_ = true;
 
     if (slotLock_.tryEnter())
     {
-        applyPendingSlotWrites();
-        slotLock_.exit();
+        applyPendingChanges();
+        releaseSlotLock();
     }
-
-    pushParameterToModule(index);
 }
 
 void FondrelCavindelAudioProcessor::setParameterValue(int index, float normalisedValue)
@@ -350,13 +349,12 @@ void FondrelCavindelAudioProcessor::setParameterValue(int index, float normalise
         parameterObjects_[static_cast<size_t>(index)]->setValueNotifyingHost(normalisedValue);
 }
 
-float FondrelCavindelAudioProcessor::getStoredParameterValue(int index) const
+float FondrelCavindelAudioProcessor::getStoredParameterValue(int index)
 {
     if (!isValidParameter(index))
         return 0.0f;
 
-    const juce::ScopedLock lock(slotLock_);
-    applyPendingSlotWrites();
+    const SlotLockScope lock(*this);
     return programSlots_[static_cast<size_t>(currentProgram_.load())]
         .liveValues()[static_cast<size_t>(index)];
 }
@@ -425,7 +423,7 @@ float FondrelCavindelAudioProcessor::slotValueForChange(int index, float receive
     return juce::jlimit(0.0f, 1.0f, value);
 }
 
-void FondrelCavindelAudioProcessor::applyPendingSlotWrites() const
+void FondrelCavindelAudioProcessor::applyPendingChanges()
 {
     const auto mask = pendingSlotMask_.exchange(0);
     if (mask == 0)
@@ -433,9 +431,40 @@ void FondrelCavindelAudioProcessor::applyPendingSlotWrites() const
 
     auto& live = programSlots_[static_cast<size_t>(currentProgram_.load())].liveValues();
     for (int index = 0; index < numParameters; ++index)
-        if ((mask & (1u << index)) != 0)
-            live[static_cast<size_t>(index)] =
-                slotValueForChange(index, pendingSlotValues_[static_cast<size_t>(index)].load());
+    {
+        if ((mask & (1u << index)) == 0)
+            continue;
+
+        live[static_cast<size_t>(index)] =
+            slotValueForChange(index, pendingSlotValues_[static_cast<size_t>(index)].load());
+        pushParameterToModule(index);
+    }
+}
+
+void FondrelCavindelAudioProcessor::releaseSlotLock()
+{
+    // A change posted while the lock was held found it taken and left itself to the holder:
+    // after letting go, look again, so that no posted change waits for the next holder.
+    for (;;)
+    {
+        slotLock_.exit();
+        if (pendingSlotMask_.load() == 0 || !slotLock_.tryEnter())
+            return;
+        applyPendingChanges();
+    }
+}
+
+FondrelCavindelAudioProcessor::SlotLockScope::SlotLockScope(FondrelCavindelAudioProcessor& owner)
+    : owner_(owner)
+{
+    owner_.slotLock_.enter();
+    owner_.applyPendingChanges();
+}
+
+FondrelCavindelAudioProcessor::SlotLockScope::~SlotLockScope()
+{
+    owner_.applyPendingChanges();
+    owner_.releaseSlotLock();
 }
 
 void FondrelCavindelAudioProcessor::pushParameterToModule(int index)
@@ -465,22 +494,43 @@ void FondrelCavindelAudioProcessor::setCurrentProgram(int index)
     if (static_cast<unsigned int>(index) >= static_cast<unsigned int>(numPrograms))
         return;
 
-    suspendProcessing(true);
+    beginSuspendedChange();
     {
-        const juce::ScopedLock lock(slotLock_);
+        const SlotLockScope lock(*this);
         switchProgramLocked(index);
     }
-    suspendProcessing(false);
+    endSuspendedChange();
 
     controlsNeedUpdate_ = true;
     presetNameNeedsUpdate_ = true;
     presetListNeedsUpdate_ = true;
 }
 
+void FondrelCavindelAudioProcessor::beginSuspendedChange()
+{
+    // The framework's suspension is one flag. Two bulk changes on different threads (a host
+    // program change and the editor's A/B switch) would let the first one's resume switch audio
+    // back on while the second still resets the module, so the suspensions are counted, under
+    // the same lock the flag lives under.
+    const juce::ScopedLock lock(getCallbackLock());
+    ++suspendedChangeDepth_;
+    suspendProcessing(true);
+}
+
+void FondrelCavindelAudioProcessor::endSuspendedChange()
+{
+    const juce::ScopedLock lock(getCallbackLock());
+    if (--suspendedChangeDepth_ <= 0)
+    {
+        suspendedChangeDepth_ = 0;
+        suspendProcessing(false);
+    }
+}
+
 void FondrelCavindelAudioProcessor::switchProgramLocked(int index)
 {
     // Changes that arrived before the switch belong to the program that was live then.
-    applyPendingSlotWrites();
+    applyPendingChanges();
     currentProgram_ = index;
     finishBulkChangeLocked();
 }
@@ -489,7 +539,7 @@ void FondrelCavindelAudioProcessor::finishBulkChangeLocked()
 {
     effectModuleSynced_ = false;
     pushLiveValuesToParameters();
-    applyPendingSlotWrites();
+    applyPendingChanges();
     if (prepared_)
         resyncEffectModule(false);
 }
@@ -509,7 +559,7 @@ const juce::String FondrelCavindelAudioProcessor::getProgramName(int index)
 
     juce::String path;
     {
-        const juce::ScopedLock lock(slotLock_);
+        const SlotLockScope lock(*this);
         const auto& slot = programSlots_[static_cast<size_t>(index)];
         path = slot.presetPaths[static_cast<size_t>(ProgramSlot::sanitiseChannel(slot.activeChannel))];
     }
@@ -528,7 +578,7 @@ juce::File FondrelCavindelAudioProcessor::getUserPresetFolder()
 
 void FondrelCavindelAudioProcessor::initialiseProgramSlots()
 {
-    const juce::ScopedLock lock(slotLock_);
+    const SlotLockScope lock(*this);
     pendingSlotMask_ = 0;
     currentProgram_ = 0;
 
@@ -558,8 +608,7 @@ void FondrelCavindelAudioProcessor::loadPresetIntoAllSlots(const juce::String& p
     const auto fileName = presetName + "." + presetExtension;
     const auto file = getUserPresetFolder().getChildFile(fileName);
 
-    const juce::ScopedLock lock(slotLock_);
-    applyPendingSlotWrites();
+    const SlotLockScope lock(*this);
     currentProgram_ = 0;
 
     if (!file.existsAsFile())
@@ -596,31 +645,30 @@ void FondrelCavindelAudioProcessor::loadPresetIntoAllSlots(const juce::String& p
     }
 }
 
-ProgramSlot FondrelCavindelAudioProcessor::getProgramSlot(int slot) const
+ProgramSlot FondrelCavindelAudioProcessor::getProgramSlot(int slot)
 {
     if (!isValidSlot(slot))
         return {};
 
-    const juce::ScopedLock lock(slotLock_);
-    applyPendingSlotWrites();
+    const SlotLockScope lock(*this);
     return programSlots_[static_cast<size_t>(slot)];
 }
 
-int FondrelCavindelAudioProcessor::getActiveChannel(int slot) const
+int FondrelCavindelAudioProcessor::getActiveChannel(int slot)
 {
     if (!isValidSlot(slot))
         return 0;
 
-    const juce::ScopedLock lock(slotLock_);
+    const SlotLockScope lock(*this);
     return programSlots_[static_cast<size_t>(slot)].activeChannel;
 }
 
-juce::String FondrelCavindelAudioProcessor::getPresetPath(int slot, int channel) const
+juce::String FondrelCavindelAudioProcessor::getPresetPath(int slot, int channel)
 {
     if (!isValidSlot(slot) || !isValidChannel(channel))
         return {};
 
-    const juce::ScopedLock lock(slotLock_);
+    const SlotLockScope lock(*this);
     return programSlots_[static_cast<size_t>(slot)].presetPaths[static_cast<size_t>(channel)];
 }
 
@@ -629,17 +677,16 @@ void FondrelCavindelAudioProcessor::setPresetPath(int slot, int channel, const j
     if (!isValidSlot(slot) || !isValidChannel(channel))
         return;
 
-    const juce::ScopedLock lock(slotLock_);
+    const SlotLockScope lock(*this);
     programSlots_[static_cast<size_t>(slot)].presetPaths[static_cast<size_t>(channel)] = path;
 }
 
-float FondrelCavindelAudioProcessor::getSlotValue(int slot, int channel, int index) const
+float FondrelCavindelAudioProcessor::getSlotValue(int slot, int channel, int index)
 {
     if (!isValidSlot(slot) || !isValidChannel(channel) || !isValidParameter(index))
         return 0.0f;
 
-    const juce::ScopedLock lock(slotLock_);
-    applyPendingSlotWrites();
+    const SlotLockScope lock(*this);
     return programSlots_[static_cast<size_t>(slot)]
         .values[static_cast<size_t>(channel)][static_cast<size_t>(index)];
 }
@@ -649,8 +696,7 @@ void FondrelCavindelAudioProcessor::setSlotValue(int slot, int channel, int inde
     if (!isValidSlot(slot) || !isValidChannel(channel) || !isValidParameter(index) || !std::isfinite(value))
         return;
 
-    const juce::ScopedLock lock(slotLock_);
-    applyPendingSlotWrites();
+    const SlotLockScope lock(*this);
     const float stored =
         isSwitchParameter(index) ? (value >= 0.5f ? 1.0f : 0.0f) : juce::jlimit(0.0f, 1.0f, value);
     programSlots_[static_cast<size_t>(slot)]
@@ -665,8 +711,7 @@ void FondrelCavindelAudioProcessor::copyChannel(int sourceChannel, int destinati
 
     bool destinationIsLive = false;
     {
-        const juce::ScopedLock lock(slotLock_);
-        applyPendingSlotWrites();
+        const SlotLockScope lock(*this);
         auto& slot = programSlots_[static_cast<size_t>(currentProgram_.load())];
         slot.values[static_cast<size_t>(destinationChannel)] =
             slot.values[static_cast<size_t>(sourceChannel)];
@@ -687,14 +732,13 @@ void FondrelCavindelAudioProcessor::selectActiveChannel(int channel)
     if (!isValidChannel(channel))
         return;
 
-    suspendProcessing(true);
+    beginSuspendedChange();
     {
-        const juce::ScopedLock lock(slotLock_);
-        applyPendingSlotWrites();
+        const SlotLockScope lock(*this);
         programSlots_[static_cast<size_t>(currentProgram_.load())].activeChannel = channel;
         finishBulkChangeLocked();
     }
-    suspendProcessing(false);
+    endSuspendedChange();
 
     controlsNeedUpdate_ = true;
     presetNameNeedsUpdate_ = true;
@@ -706,8 +750,7 @@ void FondrelCavindelAudioProcessor::selectActiveChannel(int channel)
 
 juce::XmlElement FondrelCavindelAudioProcessor::createPatchXml(bool forPresetFile)
 {
-    const juce::ScopedLock lock(slotLock_);
-    applyPendingSlotWrites();
+    const SlotLockScope lock(*this);
 
     juce::XmlElement root(patchTag);
     root.setAttribute("version", "1.0");
@@ -767,8 +810,7 @@ juce::XmlElement FondrelCavindelAudioProcessor::createPatchXml(bool forPresetFil
 
 juce::XmlElement FondrelCavindelAudioProcessor::createCurrentProgramXml()
 {
-    const juce::ScopedLock lock(slotLock_);
-    applyPendingSlotWrites();
+    const SlotLockScope lock(*this);
 
     const int current = currentProgram_.load();
     const auto& slot = programSlots_[static_cast<size_t>(current)];
@@ -818,7 +860,7 @@ void FondrelCavindelAudioProcessor::addValueElement(juce::XmlElement& parent, in
     encoding.maxValue = maxValue;
     encoding.isInteger = isInteger;
 
-    const juce::ScopedLock lock(slotLock_);
+    const SlotLockScope lock(*this);
     const float value = programSlots_[static_cast<size_t>(slot)]
                             .values[static_cast<size_t>(channel)][static_cast<size_t>(index)];
 
@@ -850,12 +892,12 @@ int FondrelCavindelAudioProcessor::applyPatchXml(const juce::XmlElement* xml, bo
         if (!xml->hasTagName(patchTag))
             return static_cast<int>(PatchLoadResult::stateRestored);
 
-        suspendProcessing(true);
+        beginSuspendedChange();
         {
-            const juce::ScopedLock lock(slotLock_);
+            const SlotLockScope lock(*this);
             applyHostStateLocked(*xml);
         }
-        suspendProcessing(false);
+        endSuspendedChange();
 
         controlsNeedUpdate_ = true;
         presetNameNeedsUpdate_ = true;
@@ -878,17 +920,16 @@ int FondrelCavindelAudioProcessor::applyPatchXml(const juce::XmlElement* xml, bo
     if (properties->getAttributeValue(0) != productIdentifier)
         return static_cast<int>(PatchLoadResult::wrongProduct);
 
-    suspendProcessing(true);
+    beginSuspendedChange();
     {
-        const juce::ScopedLock lock(slotLock_);
-        applyPendingSlotWrites();
+        const SlotLockScope lock(*this);
         effectModuleSynced_ = false;
         applyValueElementsToParameters(firstChildElement(*properties));
-        applyPendingSlotWrites();
+        applyPendingChanges();
         if (prepared_)
             resyncEffectModule(false);
     }
-    suspendProcessing(false);
+    endSuspendedChange();
 
     const double version = properties->getAttributeValue(2).getDoubleValue();
     return static_cast<int>(version > 1.0 ? PatchLoadResult::presetFromNewerVersion
@@ -897,7 +938,7 @@ int FondrelCavindelAudioProcessor::applyPatchXml(const juce::XmlElement* xml, bo
 
 void FondrelCavindelAudioProcessor::applyHostStateLocked(const juce::XmlElement& xml)
 {
-    applyPendingSlotWrites();
+    applyPendingChanges();
 
     int selectedSlot = 0;
     int selectedChannel = 0;
@@ -974,7 +1015,7 @@ void FondrelCavindelAudioProcessor::applyValueElementsToSlot(const juce::XmlElem
     if (!isValidSlot(slot) || !isValidChannel(channel))
         return;
 
-    const juce::ScopedLock lock(slotLock_);
+    const SlotLockScope lock(*this);
     auto& values = programSlots_[static_cast<size_t>(slot)].values[static_cast<size_t>(channel)];
 
     for (auto* element = firstElement(firstValue); element != nullptr; element = nextElement(element))
@@ -996,8 +1037,7 @@ bool FondrelCavindelAudioProcessor::differsFromPatch(const juce::XmlElement* xml
 
     std::array<float, numParameters> live{};
     {
-        const juce::ScopedLock lock(slotLock_);
-        applyPendingSlotWrites();
+        const SlotLockScope lock(*this);
         live = programSlots_[static_cast<size_t>(currentProgram_.load())].liveValues();
     }
 
@@ -1048,12 +1088,12 @@ bool FondrelCavindelAudioProcessor::applyCurrentProgramXml(const juce::XmlElemen
     if (!xml.hasTagName(patchTag))
         return false;
 
-    suspendProcessing(true);
+    beginSuspendedChange();
     {
-        const juce::ScopedLock lock(slotLock_);
+        const SlotLockScope lock(*this);
         applyCurrentProgramLocked(xml);
     }
-    suspendProcessing(false);
+    endSuspendedChange();
 
     controlsNeedUpdate_ = true;
     presetNameNeedsUpdate_ = true;
@@ -1063,7 +1103,7 @@ bool FondrelCavindelAudioProcessor::applyCurrentProgramXml(const juce::XmlElemen
 
 void FondrelCavindelAudioProcessor::applyCurrentProgramLocked(const juce::XmlElement& xml)
 {
-    applyPendingSlotWrites();
+    applyPendingChanges();
 
     const int current = currentProgram_.load();
     auto& slot = programSlots_[static_cast<size_t>(current)];
@@ -1124,7 +1164,7 @@ void FondrelCavindelAudioProcessor::setStateInformation(const void* data, int si
     if (xml != nullptr)
         applyPatchXml(xml.get(), false);
 
-    const juce::ScopedLock lock(slotLock_);
+    const SlotLockScope lock(*this);
     lastStateXml_ = std::move(xml);
 }
 
@@ -1134,7 +1174,7 @@ void FondrelCavindelAudioProcessor::setCurrentProgramStateInformation(const void
     if (xml != nullptr)
         applyCurrentProgramXml(*xml);
 
-    const juce::ScopedLock lock(slotLock_);
+    const SlotLockScope lock(*this);
     lastStateXml_ = std::move(xml);
 }
 

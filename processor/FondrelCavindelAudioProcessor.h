@@ -17,11 +17,12 @@
 //
 // Threads. processBlock runs on the audio thread and touches neither the slots nor any lock.
 // Parameter changes arrive on any thread (also the audio thread and while processing is
-// suspended); they reach the module through its lock-free hand-over and the slots through a
-// deferred write (see parameterValueChanged). Everything that reads or writes the slots from a
-// non-audio thread takes slotLock_, and every bulk change (program switch, A/B switch, preset
-// load, state restore) runs under it, so a racing change can never land in the wrong slot or
-// channel. Lock order: suspendProcessing is never called while slotLock_ is held.
+// suspended). A change is posted as pending and applied (stored in the live channel, handed to
+// the module's lock-free hand-over) by whoever holds slotLock_: the notifying thread itself when
+// the lock is free, which it only tries and never waits for. Everything that reads or writes
+// the slots takes slotLock_, and every bulk change (program switch, A/B switch, preset load,
+// state restore) runs under it, so a racing change can never land in the wrong slot or channel.
+// Lock order: the callback lock (suspension) is never taken while slotLock_ is held.
 class FondrelCavindelAudioProcessor : public juce::AudioProcessor,
                                       public juce::AudioProcessorParameter::Listener
 {
@@ -77,7 +78,7 @@ public:
     // Parameters and routing.
     void applyParameterChange(int index, float newValue);
     void setParameterValue(int index, float normalisedValue);
-    float getStoredParameterValue(int index) const;
+    float getStoredParameterValue(int index);
     void updateEffectModuleParameter(int index);
     juce::String getParameterInfoName(int index) const;
     float getInitialParameterValue(int index) const;
@@ -89,11 +90,11 @@ public:
     void loadPresetIntoAllSlots(const juce::String& presetName);
 
     // Guarded slot access for the user interface (message thread) and tools.
-    ProgramSlot getProgramSlot(int slot) const;
-    int getActiveChannel(int slot) const;
-    juce::String getPresetPath(int slot, int channel) const;
+    ProgramSlot getProgramSlot(int slot);
+    int getActiveChannel(int slot);
+    juce::String getPresetPath(int slot, int channel);
     void setPresetPath(int slot, int channel, const juce::String& path);
-    float getSlotValue(int slot, int channel, int index) const;
+    float getSlotValue(int slot, int channel, int index);
     void setSlotValue(int slot, int channel, int index, float value);
     // Copies one channel of the current slot (values and preset path) onto the other.
     void copyChannel(int sourceChannel, int destinationChannel);
@@ -148,12 +149,28 @@ public:
     static constexpr float maximumGuiScale = 2.0f;
 
 private:
-    // Slot helpers; all expect slotLock_ to be held.
-    void applyPendingSlotWrites() const;
+    // Holds slotLock_ for a scope; on entry and on exit it applies the deferred changes, and it
+    // releases the lock so that a change deferred meanwhile is never left waiting.
+    class SlotLockScope
+    {
+    public:
+        explicit SlotLockScope(FondrelCavindelAudioProcessor& owner);
+        ~SlotLockScope();
+
+    private:
+        FondrelCavindelAudioProcessor& owner_;
+        JUCE_DECLARE_NON_COPYABLE(SlotLockScope)
+    };
+
+    // Slot helpers; all but releaseSlotLock expect slotLock_ to be held.
+    void applyPendingChanges();
+    void releaseSlotLock();
     float slotValueForChange(int index, float receivedValue) const;
     float moduleValueFor(int index) const;
     void pushParameterToModule(int index);
     void pushLiveValuesToParameters();
+    void beginSuspendedChange();
+    void endSuspendedChange();
     void switchProgramLocked(int index);
     void finishBulkChangeLocked();
     bool isSwitchParameter(int index) const;
@@ -175,7 +192,7 @@ private:
     int largestBlockSize_ = 0;
     float preparedSampleRate_ = 44100.0f;
     std::atomic<int> currentProgram_{0};
-    mutable std::array<ProgramSlot, numPrograms> programSlots_;
+    std::array<ProgramSlot, numPrograms> programSlots_;
     std::vector<ParameterInfo> parameterInfos_;
     std::atomic<float> tempoBpm_{120.0f};
     juce::AudioPlayHead* currentPlayHead_ = nullptr;
@@ -199,16 +216,19 @@ private:
     std::array<juce::RangedAudioParameter*, numParameters> parameterObjects_{};
 
     std::atomic<bool> prepared_{false};
+    // Bulk changes in progress that need processing suspended; guarded by the callback lock.
+    int suspendedChangeDepth_ = 0;
     Cavindel effectModule_;
 
     // Slot lock (recursive: a bulk change's own parameter notifications come back through the
     // listener on the same thread). Never taken by processBlock; parameter notifications only
     // try it and never wait.
-    mutable juce::CriticalSection slotLock_;
-    // Deferred slot writes: the latest value each parameter received, and which are waiting.
-    // Whoever holds slotLock_ next applies them before looking at the slots.
-    mutable std::array<std::atomic<float>, numParameters> pendingSlotValues_{};
-    mutable std::atomic<std::uint32_t> pendingSlotMask_{0};
+    juce::CriticalSection slotLock_;
+    // Deferred changes: the latest value each parameter received, and which are waiting to be
+    // stored in the live channel and handed to the module. Whoever holds slotLock_ applies
+    // them, in one order for all threads.
+    std::array<std::atomic<float>, numParameters> pendingSlotValues_{};
+    std::atomic<std::uint32_t> pendingSlotMask_{0};
     // The last value handed to the module per parameter (always finite, 0..1).
     std::array<std::atomic<float>, numParameters> moduleValues_{};
 

@@ -80,13 +80,14 @@ std::unique_ptr<juce::XmlElement> PatchXmlCodec::parseStateChunk(const void* dat
     if (juce::ByteOrder::littleEndianInt(data) != magicXmlNumber)
         return nullptr;
 
+    // A chunk whose header promises more text than it carries was cut short: refused, even
+    // when the part that arrived happens to parse.
     const auto stringLength =
         static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
-    if (stringLength <= 0)
+    if (stringLength <= 0 || stringLength > sizeInBytes - 8)
         return nullptr;
 
-    const auto textLength = juce::jmin(sizeInBytes - 8, stringLength);
-    const auto text = juce::String::fromUTF8(static_cast<const char*>(data) + 8, textLength);
+    const auto text = juce::String::fromUTF8(static_cast<const char*>(data) + 8, stringLength);
     if (!isAcceptableXmlText(text))
         return nullptr;
 

@@ -214,6 +214,13 @@ TEST(SmoothVolumeTest, FirstRampJumpsAndLaterRampsGlideToExactTarget)
     volume.setGain(1.0f);
     volume.startRamp();
     expectRamp(gains(volume, 5000), 0.5, 1.0, 2048, 1.0e-12);
+
+    // Steps that cannot add up exactly (from a tiny gain to 0.7) still end on the target itself.
+    volume.setGain(1.0e-10f);
+    volume.snap();
+    volume.setGain(0.7f);
+    volume.startRamp();
+    expectRamp(gains(volume, 2100), static_cast<double>(1.0e-10f), static_cast<double>(0.7f), 2048, 1.0e-12);
 }
 
 TEST(SmoothVolumeTest, RampLengthFollowsSampleRate)
@@ -349,6 +356,20 @@ TEST(SmoothVolumeTest, FxStartsRampsAtTheNextBlock)
                 ASSERT_NEAR(v, 0.5 + 0.5 * k / 2048.0, 1.0e-5) << "sample " << k;
             else
                 ASSERT_EQ(v, 1.0f) << "sample " << k;
+        }
+
+        // Single-precision steps from 0.3 to 0.7 do not add up exactly; the ramp still ends on 0.7.
+        fx.setGain(0.3f);
+        fx.snap();
+        fx.setGain(0.7f);
+        const auto inexact = runFx(fx, 512, 5, stereo);
+        for (int k = 1; k <= static_cast<int>(inexact.size()); ++k)
+        {
+            const float v = inexact[static_cast<size_t>(k - 1)];
+            if (k < 2048)
+                ASSERT_NEAR(v, 0.3 + 0.4 * k / 2048.0, 1.0e-4) << "sample " << k;
+            else
+                ASSERT_EQ(v, 0.7f) << "sample " << k;
         }
     }
 }

@@ -259,6 +259,25 @@ TEST(OscillatorTest, UnusableRatesNeverLeaveTheTable)
     }
 }
 
+TEST(OscillatorTest, GlideToStandstillStaysInsideTheTable)
+{
+    // A glide down to 0 Hz can end a hair below zero through rounding; the oscillator then creeps
+    // backwards across index 0 and has to come out at the end of the table, not before its start.
+    for (float hz : {43.29f, 86.58f, 258.63f, 431.05f})
+    {
+        SCOPED_TRACE(testing::Message() << hz << " Hz");
+        WavetableCosRotaryOsc osc;
+        prepare(osc, 44100.0f, hz, true);
+        osc.setFrequency(0.0f);
+        osc.update();
+        for (int n = 0; n < 200000; ++n)
+        {
+            const float v = osc.tick();
+            ASSERT_TRUE(v >= 0.0f && v <= 1.0f) << "call " << n << " gave " << v;
+        }
+    }
+}
+
 TEST(OscillatorTest, ClearStateRestartsAtSameSpeedAndInitialiseStops)
 {
     WavetableCosRotaryOsc osc, fresh;

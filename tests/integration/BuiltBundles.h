@@ -10,7 +10,10 @@ struct BuiltBundles
     static constexpr const char* manufacturer = "Zemvia";
 
     // ".../VST3/Fondrel Cavindel.vst3" (the library sits in Contents/<architecture>/).
-    static juce::File vst3Bundle() { return juce::File(CAVINDEL_VST3_BINARY_DIR).getParentDirectory().getParentDirectory(); }
+    static juce::File vst3Bundle()
+    {
+        return juce::File(CAVINDEL_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+    }
 
     // ".../LV2/Fondrel Cavindel.lv2" and the folder that holds it (an LV2 search path entry).
     static juce::File lv2Bundle() { return juce::File(CAVINDEL_LV2_BINARY_DIR); }
@@ -19,7 +22,7 @@ struct BuiltBundles
     // The fourteen host parameter names, in index order.
     static juce::StringArray parameterNames()
     {
-        return {"onBypass", "reverseOn", "rate",          "rateSync", "depth", "distance", "intensity",
-                "crossoverShiftOn", "crossoverFreq", "mix", "level", "width", "stereoOn", "syncOn"};
+        return {"onBypass",         "reverseOn",     "rate", "rateSync", "depth", "distance", "intensity",
+                "crossoverShiftOn", "crossoverFreq", "mix",  "level",    "width", "stereoOn", "syncOn"};
     }
 };

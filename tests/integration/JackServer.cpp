@@ -16,7 +16,8 @@ bool onPath(const char* program)
 } // namespace
 
 JackServer::JackServer()
-    : folder_(juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("cavindel-jack", ""))
+    : folder_(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                  .getNonexistentChildFile("cavindel-jack", ""))
 {
     static int counter = 0;
     name_ = "cavindel-test-" + juce::String(getpid()) + "-" + juce::String(++counter);
@@ -52,8 +53,8 @@ bool JackServer::start(int sampleRate, int periodFrames)
     runtime.createDirectory();
     runtime.setExecutePermission(true);
 
-    if (!jackd_.start({"jackd", "--no-realtime", "--name", name_, "-d", "dummy", "-r", juce::String(sampleRate),
-                       "-p", juce::String(periodFrames)},
+    if (!jackd_.start({"jackd", "--no-realtime", "--name", name_, "-d", "dummy", "-r",
+                       juce::String(sampleRate), "-p", juce::String(periodFrames)},
                       clientEnvironment()))
     {
         error_ = "jackd could not be started";

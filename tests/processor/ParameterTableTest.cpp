@@ -99,8 +99,8 @@ TEST_F(ParameterTable, HostSeesFourteenParametersInIndexOrder)
 
     auto* rateSync = dynamic_cast<juce::AudioParameterChoice*>(parameters[kRateSync]);
     ASSERT_NE(rateSync, nullptr);
-    const juce::StringArray divisions{"8/1",  "4/1", "2/1",  "1/1",   "1/2D", "1/2",   "1/2T",
-                                      "1/4D", "1/4", "1/4T", "1/8D",  "1/8",  "1/8T",  "1/16D",
+    const juce::StringArray divisions{"8/1",  "4/1",   "2/1",   "1/1",  "1/2D", "1/2",  "1/2T",
+                                      "1/4D", "1/4",   "1/4T",  "1/8D", "1/8",  "1/8T", "1/16D",
                                       "1/16", "1/16T", "1/32D", "1/32", "1/32T"};
     EXPECT_EQ(rateSync->choices, divisions);
 }
@@ -168,8 +168,8 @@ TEST_F(ParameterTable, ValueTexts)
         {widthValueText, 0.5f, 0, "50"},
         {widthValueText, 1.0f, 0, "100"},
         {widthValueText, 1.0f, 1, "1"},
-        {widthValueText, 0.005f, 0, "0"},   // 0.5 rounds to the even integer
-        {widthValueText, 0.015f, 0, "2"},   // 1.5 rounds to the even integer
+        {widthValueText, 0.005f, 0, "0"}, // 0.5 rounds to the even integer
+        {widthValueText, 0.015f, 0, "2"}, // 1.5 rounds to the even integer
         {mixValueText, 0.0f, 0, "Dry: 100%, Wet: 0%"},
         {mixValueText, 0.58013f, 0, "Dry: 42%, Wet: 58%"},
         {mixValueText, 1.0f, 0, "Dry: 0%, Wet: 100%"},
@@ -179,8 +179,7 @@ TEST_F(ParameterTable, ValueTexts)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ(c.function(c.value, c.maximumLength), c.expected)
-            << c.value << " max " << c.maximumLength;
+        EXPECT_EQ(c.function(c.value, c.maximumLength), c.expected) << c.value << " max " << c.maximumLength;
 }
 
 TEST_F(ParameterTable, HostTextGoesThroughTheValueTextFunctions)

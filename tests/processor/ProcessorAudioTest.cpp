@@ -195,8 +195,8 @@ TEST_F(ProcessorAudio, EmptyBlocksAndAbsurdPreparationsAreHarmless)
         double sampleRate;
         int blockSize;
     };
-    const Case cases[] = {{0.0, 512},    {-44100.0, 512}, {nan, 512},   {inf, 512},        {2.0e6, 512},
-                          {1.0, 512},    {44100.0, 0},    {44100.0, -5}, {48000.0, 1 << 30}, {nan, -1}};
+    const Case cases[] = {{0.0, 512}, {-44100.0, 512}, {nan, 512},    {inf, 512},         {2.0e6, 512},
+                          {1.0, 512}, {44100.0, 0},    {44100.0, -5}, {48000.0, 1 << 30}, {nan, -1}};
 
     for (const auto& c : cases)
     {
@@ -247,9 +247,10 @@ TEST_F(ProcessorAudio, FollowsOnlyValidHostTempos)
         float expected;
     };
     const Step steps[] = {
-        {120.0, true, 120.0f},   {90.0, true, 90.0f},       {nan, true, 90.0f},         {inf, true, 90.0f},
-        {-inf, true, 90.0f},     {0.0, true, 90.0f},        {-120.0, true, 90.0f},      {1.0e300, true, 90.0f},
-        {std::nullopt, true, 90.0f}, {std::nullopt, false, 90.0f}, {140.0, true, 140.0f},
+        {120.0, true, 120.0f},        {90.0, true, 90.0f},    {nan, true, 90.0f},
+        {inf, true, 90.0f},           {-inf, true, 90.0f},    {0.0, true, 90.0f},
+        {-120.0, true, 90.0f},        {1.0e300, true, 90.0f}, {std::nullopt, true, 90.0f},
+        {std::nullopt, false, 90.0f}, {140.0, true, 140.0f},
     };
 
     juce::MidiBuffer midi;
@@ -289,6 +290,10 @@ TEST_F(ProcessorAudio, SyncedRotationFollowsTheHostTempo)
         processor.setPlayHead(nullptr);
         return buffer;
     };
+
+    // Extreme but valid tempos still give a finite signal.
+    for (const double extreme : {1.0e-30, 1.0e-3, 1.0e5, 1.0e30})
+        EXPECT_TRUE(allFinite(render(extreme))) << extreme;
 
     const auto at120 = render(120.0);
     const auto at120Again = render(120.0);

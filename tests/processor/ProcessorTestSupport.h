@@ -26,7 +26,8 @@ private:
     juce::ScopedJuceInitialiser_GUI initialiser_;
 };
 
-inline juce::AudioProcessor::BusesLayout layout(const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+inline juce::AudioProcessor::BusesLayout layout(const juce::AudioChannelSet& in,
+                                                const juce::AudioChannelSet& out)
 {
     juce::AudioProcessor::BusesLayout result;
     result.inputBuses.add(in);
@@ -46,8 +47,9 @@ inline juce::AudioBuffer<float> makeSignal(int numChannels, int numSamples, floa
         for (int i = 0; i < numSamples; ++i)
         {
             const float t = static_cast<float>(i) / sampleRate;
-            data[i] = 0.4f * std::sin(2.0f * juce::MathConstants<float>::pi * (220.0f + 110.0f * channel) * t) +
-                      0.2f * std::sin(2.0f * juce::MathConstants<float>::pi * 3150.0f * t);
+            data[i] =
+                0.4f * std::sin(2.0f * juce::MathConstants<float>::pi * (220.0f + 110.0f * channel) * t) +
+                0.2f * std::sin(2.0f * juce::MathConstants<float>::pi * 3150.0f * t);
         }
     }
     return buffer;
@@ -60,12 +62,14 @@ inline void processInBlocks(Processor& processor, juce::AudioBuffer<float>& buff
     for (int offset = 0; offset < buffer.getNumSamples(); offset += blockSize)
     {
         const int count = juce::jmin(blockSize, buffer.getNumSamples() - offset);
-        juce::AudioBuffer<float> block(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset, count);
+        juce::AudioBuffer<float> block(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset,
+                                       count);
         processor.processBlock(block, midi);
     }
 }
 
-inline bool buffersEqual(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int numChannels)
+inline bool buffersEqual(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b,
+                         int numChannels)
 {
     if (a.getNumSamples() != b.getNumSamples())
         return false;
@@ -85,7 +89,8 @@ inline bool allFinite(const juce::AudioBuffer<float>& buffer)
     return true;
 }
 
-inline float maxAbsDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel)
+inline float maxAbsDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b,
+                              int channel)
 {
     float result = 0.0f;
     for (int i = 0; i < juce::jmin(a.getNumSamples(), b.getNumSamples()); ++i)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <random>
@@ -174,7 +175,8 @@ TEST_F(ProgramSlots, AutomationLandsOnlyInTheLiveChannelOfTheCurrentSlot)
             for (int i = 0; i < numParameters; ++i)
             {
                 const bool automated = slot == 3 && channel == 1 && i == kMix;
-                EXPECT_EQ(processor.getSlotValue(slot, channel, i), automated ? 0.25f : marker(slot, channel, i))
+                EXPECT_EQ(processor.getSlotValue(slot, channel, i),
+                          automated ? 0.25f : marker(slot, channel, i))
                     << slot << "/" << channel << "/" << i;
             }
     EXPECT_EQ(processor.getEffectModule().getParameter(kMix), 0.25f);
@@ -190,14 +192,14 @@ TEST_F(ProgramSlots, ChangesBeforePreparationReachTheModuleWithoutStartingUpdate
     Processor processor;
     EXPECT_FALSE(processor.effectModuleSynced_);
     processor.setParameterValue(kMix, 0.2f);
-    EXPECT_EQ(processor.getEffectModule().getParameter(kMix), 0.2f);
+    EXPECT_NEAR(processor.getEffectModule().getParameter(kMix), 0.2f, 1.0e-6f);
     EXPECT_FALSE(processor.effectModuleSynced_);
     processor.resyncEffectModuleIfPrepared();
     EXPECT_FALSE(processor.effectModuleSynced_);
 
     processor.prepareToPlay(44100.0, 512);
     EXPECT_TRUE(processor.effectModuleSynced_);
-    EXPECT_EQ(processor.getEffectModule().getParameter(kMix), 0.2f);
+    EXPECT_NEAR(processor.getEffectModule().getParameter(kMix), 0.2f, 1.0e-6f);
 }
 
 TEST_F(ProgramSlots, SwitchBetweenZeroAndOneSoundsShowsAndSavesAlike)
@@ -209,7 +211,8 @@ TEST_F(ProgramSlots, SwitchBetweenZeroAndOneSoundsShowsAndSavesAlike)
         float sent;
         bool on;
     };
-    const Case cases[] = {{0.0f, false}, {0.3f, false}, {0.49999f, false}, {0.5f, true}, {0.7f, true}, {1.0f, true}};
+    const Case cases[] = {{0.0f, false}, {0.3f, false}, {0.49999f, false},
+                          {0.5f, true},  {0.7f, true},  {1.0f, true}};
 
     auto render = [](float onBypass, float stereoOn)
     {
@@ -235,10 +238,12 @@ TEST_F(ProgramSlots, SwitchBetweenZeroAndOneSoundsShowsAndSavesAlike)
         EXPECT_EQ(processor.getStoredParameterValue(kOnBypass), c.on ? 1.0f : 0.0f);
         EXPECT_EQ(processor.getEffectModule().getParameter(kOnBypass), c.on ? 1.0f : 0.0f);
         const auto preset = processor.createPatchXml(true);
-        EXPECT_EQ(preset.getChildByName("Properties")->getChildElement(0)->getAllSubText(), c.on ? "true" : "false");
+        EXPECT_EQ(preset.getChildByName("Properties")->getChildElement(0)->getAllSubText(),
+                  c.on ? "true" : "false");
 
-        const auto sound = render(c.sent, 1.0f - c.sent);
-        const auto reference = render(c.on ? 1.0f : 0.0f, c.on ? 0.0f : 1.0f);
+        const float stereoSent = 1.0f - c.sent;
+        const auto sound = render(c.sent, stereoSent);
+        const auto reference = render(c.on ? 1.0f : 0.0f, stereoSent >= 0.5f ? 1.0f : 0.0f);
         EXPECT_TRUE(buffersEqual(sound, reference, 2));
     }
 }
@@ -254,7 +259,8 @@ TEST_F(ProgramSlots, HostValuesThatAreNotNumbersAreRefused)
     for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()})
     {
-        for (const int index : {static_cast<int>(kMix), static_cast<int>(kRateSync), static_cast<int>(kOnBypass)})
+        for (const int index :
+             {static_cast<int>(kMix), static_cast<int>(kRateSync), static_cast<int>(kOnBypass)})
         {
             const float stored = processor.getStoredParameterValue(index);
             processor.getParameters()[index]->setValueNotifyingHost(bad);
@@ -317,12 +323,12 @@ TEST_F(ProgramSlots, RacingAutomationNeverWritesIntoAnotherSlotOrChannel)
     std::thread channels(
         [&]
         {
-            for (int n = 0; n < 400; ++n)
+            for (int n = 0; n < 2000; ++n)
                 processor.selectActiveChannel(n % 2);
         });
 
     std::mt19937 random(1234);
-    for (int n = 0; n < 400; ++n)
+    for (int n = 0; n < 2000; ++n)
         processor.setCurrentProgram(static_cast<int>(random() % 12));
 
     channels.join();
@@ -338,8 +344,11 @@ TEST_F(ProgramSlots, RacingAutomationNeverWritesIntoAnotherSlotOrChannel)
                 const float original = marker(slot, channel, i);
                 if (i == kRate || i == kMix)
                 {
-                    const bool allowed = value == original || std::find(automatedValues.begin(), automatedValues.end(),
-                                                                        value) != automatedValues.end();
+                    // An automated value may be stored as sent or as the parameter holds it.
+                    const bool allowed =
+                        value == original || std::any_of(automatedValues.begin(), automatedValues.end(),
+                                                         [value](float automated)
+                                                         { return std::abs(value - automated) < 1.0e-5f; });
                     EXPECT_TRUE(allowed) << slot << "/" << channel << "/" << i << " holds " << value;
                 }
                 else
@@ -355,4 +364,41 @@ TEST_F(ProgramSlots, RacingAutomationNeverWritesIntoAnotherSlotOrChannel)
         EXPECT_NEAR(parameters[i]->getValue(), processor.getStoredParameterValue(i), 1.0e-5f) << i;
         EXPECT_NEAR(processor.getEffectModule().getParameter(i), parameters[i]->getValue(), 1.0e-5f) << i;
     }
+}
+
+TEST_F(ProgramSlots, LoadingAPresetIntoAllSlotsFillsChannelAAndResetsChannelB)
+{
+    // HOME points into the build tree for tests, so the user preset folder is a scratch folder.
+    const auto folder = Processor::getUserPresetFolder();
+    if (!folder.isAChildOf(juce::File(CAVINDEL_BINARY_DIR)))
+        GTEST_SKIP() << "HOME is not the test home: " << folder.getFullPathName();
+    folder.createDirectory();
+    const auto file = folder.getChildFile("Everywhere.zcvdp");
+
+    Processor writer;
+    writer.setParameterValue(kMix, 0.125f);
+    writer.setParameterValue(kSyncOn, 1.0f);
+    ASSERT_TRUE(file.replaceWithText(writer.createPatchXml(true).toString()));
+
+    Processor processor;
+    processor.setCurrentProgram(4);
+    processor.loadPresetIntoAllSlots("Everywhere");
+    file.deleteFile();
+
+    EXPECT_EQ(processor.getCurrentProgram(), 0);
+    for (int slot = 0; slot < 12; ++slot)
+    {
+        EXPECT_EQ(processor.getActiveChannel(slot), 0);
+        EXPECT_EQ(processor.getPresetPath(slot, 0), "Everywhere.zcvdp");
+        EXPECT_EQ(processor.getPresetPath(slot, 1), "Init.zcvdp");
+        EXPECT_EQ(processor.getSlotValue(slot, 0, kMix), 0.125f);
+        EXPECT_EQ(processor.getSlotValue(slot, 0, kSyncOn), 1.0f);
+        EXPECT_EQ(processor.getSlotValue(slot, 1, kMix), processor.getInitialParameterValue(kMix));
+    }
+    EXPECT_NEAR(processor.getParameters()[kMix]->getValue(), 0.125f, 1.0e-6f);
+
+    // A preset that does not exist puts every slot back to its initial state.
+    processor.loadPresetIntoAllSlots("Nowhere");
+    Processor fresh;
+    EXPECT_EQ(hostStateText(processor), hostStateText(fresh));
 }

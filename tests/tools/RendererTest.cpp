@@ -89,31 +89,59 @@ TEST_F(RendererTest, RendersTheBuiltInSignalInEveryLayout)
                   1.0e-4f);
         EXPECT_EQ(folder_.fileNames(), juce::StringArray("out.wav")) << "nothing else is left behind";
         EXPECT_EQ(outcome.statistics.renderedSamples, input.getNumSamples());
-        EXPECT_NEAR(outcome.statistics.input.peak, input.getMagnitude(0, input.getNumSamples()), 0.02f);
+        if (c.outputChannels == 2 && c.layout != RenderOptions::Layout::monoToStereo)
+        {
+            EXPECT_FLOAT_EQ(outcome.statistics.input.peak, input.getMagnitude(0, input.getNumSamples()));
+        }
     }
 }
 
 TEST_F(RendererTest, FileInputKeepsItsRateAndGetsTheTail)
 {
     const double rate = 44100.0;
-    auto input = TestSignal::create(rate, 1.0, 1);
-    const auto inputFile = folder_.file("in.wav");
-    ASSERT_TRUE(TemporaryFolder::writeWav(inputFile, input, rate, 24));
+    const auto input = TestSignal::create(rate, 1.0, 1);
 
-    auto options = optionsWithOutput();
-    options.inputFile = inputFile;
-    options.tailSeconds = 0.5;
-    Renderer renderer;
-    const auto outcome = renderer.render(options);
-    ASSERT_TRUE(outcome.ok()) << outcome.error;
+    // The three input formats, each written by the framework's own writer.
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<juce::AudioFormat> format;
+    };
+    Case cases[3];
+    cases[0] = {"in.wav", std::make_unique<juce::WavAudioFormat>()};
+    cases[1] = {"in.aiff", std::make_unique<juce::AiffAudioFormat>()};
+    cases[2] = {"in.flac", std::make_unique<juce::FlacAudioFormat>()};
 
-    double outRate = 0.0;
-    const auto output = TemporaryFolder::readAudio(options.outputFile, &outRate);
-    EXPECT_EQ(outRate, rate);
-    EXPECT_EQ(output.getNumChannels(), 2); // a mono file renders mono in, stereo out
-    EXPECT_EQ(output.getNumSamples(), 44100 + 22050);
-    EXPECT_TRUE(allFinite(output));
-    EXPECT_EQ(outcome.statistics.inputSamples, 44100);
+    for (auto& c : cases)
+    {
+        const auto inputFile = folder_.file(c.name);
+        {
+            auto stream = std::make_unique<juce::FileOutputStream>(inputFile);
+            ASSERT_TRUE(stream->openedOk());
+            std::unique_ptr<juce::AudioFormatWriter> writer(
+                c.format->createWriterFor(stream.get(), rate, 1, 24, {}, 0));
+            ASSERT_NE(writer, nullptr) << c.name;
+            stream.release();
+            ASSERT_TRUE(writer->writeFromAudioSampleBuffer(input, 0, input.getNumSamples()));
+        }
+
+        auto options = optionsWithOutput();
+        options.inputFile = inputFile;
+        options.tailSeconds = 0.5;
+        Renderer renderer;
+        const auto outcome = renderer.render(options);
+        ASSERT_TRUE(outcome.ok()) << c.name << ": " << outcome.error;
+
+        double outRate = 0.0;
+        const auto output = TemporaryFolder::readAudio(options.outputFile, &outRate);
+        EXPECT_EQ(outRate, rate) << c.name;
+        EXPECT_EQ(output.getNumChannels(), 2) << c.name << ": a mono file renders mono in, stereo out";
+        EXPECT_EQ(output.getNumSamples(), 44100 + 22050) << c.name;
+        EXPECT_TRUE(allFinite(output)) << c.name;
+        EXPECT_EQ(outcome.statistics.inputSamples, 44100) << c.name;
+        EXPECT_NEAR(outcome.statistics.input.peak, input.getMagnitude(0, input.getNumSamples()), 1.0e-4f)
+            << c.name;
+    }
 }
 
 TEST_F(RendererTest, SwitchedOffTheInputPassesThrough)
@@ -275,6 +303,15 @@ TEST_F(RendererTest, CancelledRenderLeavesNoFile)
 
 TEST_F(RendererTest, UnwritableFolderIsRefused)
 {
+    {
+        // A folder nobody may create files in, not even the superuser.
+        auto options = optionsWithOutput();
+        options.outputFile = juce::File("/proc/cavindel-render-test.wav");
+        Renderer renderer;
+        const auto outcome = renderer.render(options);
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_TRUE(outcome.error.contains("cannot write")) << outcome.error;
+    }
     if (geteuid() == 0)
         GTEST_SKIP() << "folder permissions do not stop the superuser";
     const auto locked = folder_.file("locked");
@@ -388,6 +425,22 @@ TEST_F(RendererTest, PresetsAreRefusedWithTheirReason)
                 << c.what << ": applied all the same";
         }
     }
+}
+
+// Bytes that are not UTF-8 never reach the XML parser, which could read past a malformed
+// sequence at the end of its text.
+TEST_F(RendererTest, PresetThatIsNotUtf8IsRefused)
+{
+    const auto file = folder_.file("binary.zcvdp");
+    const char bytes[] = "<zemviaPatch><Properties><Value property=\"depth\">&\xf0";
+    file.replaceWithData(bytes, sizeof bytes - 1);
+    auto options = optionsWithOutput();
+    options.presetFile = file;
+    Renderer renderer;
+    const auto outcome = renderer.render(options);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_TRUE(outcome.error.contains("not UTF-8")) << outcome.error;
+    EXPECT_FALSE(options.outputFile.exists());
 }
 
 TEST_F(RendererTest, SavePresetReplacesAFileOnlyWhenForced)

@@ -51,6 +51,15 @@ PresetDocument::Result PresetDocument::apply(juce::AudioProcessor& processor, co
         return result;
     }
 
+    // The framework's XML parser trusts its text to be valid UTF-8 and can read past the end of
+    // a malformed sequence, so anything else is refused before it is decoded.
+    if (!juce::CharPointer_UTF8::isValidString(static_cast<const char*>(bytes.getData()),
+                                               static_cast<int>(bytes.getSize())))
+    {
+        result.error = "preset " + path + " refused: not a patch (the file is not UTF-8 text)";
+        return result;
+    }
+
     result = applyText(processor, bytes.toString());
     if (!result.ok())
         result.error = "preset " + path + " refused: " + result.error;

@@ -188,7 +188,6 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         stats.sampleRate = TestSignal::defaultSampleRate;
         stats.inputSamples = testSignal.getNumSamples();
         stats.inputFileChannels = testSignal.getNumChannels();
-        outcome.notes.add("built-in test signal");
     }
 
     // The output: fail on an unusable path before any work is done.
@@ -376,6 +375,10 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         return outcome;
     }
 
+    if (stats.output.peak > 1.0f && options.bitsPerSample < 32)
+        outcome.warnings.add("the output peaks above full scale (" + juce::String(stats.output.peak, 2) +
+                             "); at " + juce::String(options.bitsPerSample) +
+                             " bits it is clipped (lower the level, or write 32-bit floating point)");
     if (stats.output.nonFinite > 0)
         outcome.warnings.add(juce::String(stats.output.nonFinite) + " output samples were not finite");
 

@@ -1,0 +1,138 @@
+// libFuzzer target for everything that reads documents from outside: preset files and host
+// state through applyPatchXml (preset mode and host-state mode, from parsed text), and the host
+// chunk setters with raw bytes. After each input the instance must still be sound: parameters
+// finite and within 0..1, a valid current program, a state that survives a round trip, and
+// finite audio.
+//
+// The first byte of an input picks the entry point; the rest is the document or chunk.
+#include "processor/FondrelCavindelAudioProcessor.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+enum Mode : std::uint8_t
+{
+    presetText = 0,
+    hostStateText = 1,
+    rawStateChunk = 2,
+    framedStateText = 3,
+    rawCurrentProgramChunk = 4,
+    framedCurrentProgramText = 5,
+    numModes = 6
+};
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+// The framework's binary XML chunk around arbitrary text, so the fuzzer can reach the state
+// readers with interesting documents and not only with bytes the chunk check refuses.
+juce::MemoryBlock frame(const std::uint8_t* data, size_t size)
+{
+    juce::MemoryBlock block;
+    const std::uint32_t magic = 0x21324356;
+    const auto length = static_cast<std::uint32_t>(size);
+    block.append(&magic, sizeof magic);
+    block.append(&length, sizeof length);
+    block.append(data, size);
+    const char terminator = 0;
+    block.append(&terminator, 1);
+    return block;
+}
+
+void checkInstance(FondrelCavindelAudioProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        const float value = parameter->getValue();
+        check(std::isfinite(value) && value >= 0.0f && value <= 1.0f);
+    }
+    check(processor.getCurrentProgram() >= 0 && processor.getCurrentProgram() < processor.getNumPrograms());
+    const float scale = processor.guiScale_.load();
+    check(std::isfinite(scale));
+
+    // What it holds now can be saved and restored exactly.
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    FondrelCavindelAudioProcessor copy;
+    copy.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    juce::MemoryBlock again;
+    copy.getStateInformation(again);
+    check(state == again);
+
+    // And it still plays.
+    juce::AudioBuffer<float> buffer(2, 64);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 64; ++i)
+            buffer.setSample(c, i, std::sin(0.1f * static_cast<float>(i + c)));
+    juce::MidiBuffer midi;
+    processor.processBlock(buffer, midi);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 64; ++i)
+            check(std::isfinite(buffer.getSample(c, i)));
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static juce::ScopedJuceInitialiser_GUI framework;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    if (size < 1 || size > 256 * 1024)
+        return 0;
+    const auto mode = static_cast<Mode>(data[0] % numModes);
+    const std::uint8_t* body = data + 1;
+    const size_t bodySize = size - 1;
+
+    FondrelCavindelAudioProcessor processor;
+    processor.prepareToPlay(44100.0, 64);
+
+    switch (mode)
+    {
+        case presetText:
+        case hostStateText:
+        {
+            const auto text =
+                juce::String::fromUTF8(reinterpret_cast<const char*>(body), static_cast<int>(bodySize));
+            const auto xml = juce::parseXML(text);
+            const int result = processor.applyPatchXml(xml.get(), mode == presetText);
+            check(result == 0 || result == 1 || result == 2 || result == 4 || result == 5);
+            if (mode == presetText)
+                processor.differsFromPatch(xml.get());
+            break;
+        }
+        case rawStateChunk:
+            processor.setStateInformation(body, static_cast<int>(bodySize));
+            break;
+        case framedStateText:
+        {
+            const auto chunk = frame(body, bodySize);
+            processor.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+            break;
+        }
+        case rawCurrentProgramChunk:
+            processor.setCurrentProgramStateInformation(body, static_cast<int>(bodySize));
+            break;
+        case framedCurrentProgramText:
+        {
+            const auto chunk = frame(body, bodySize);
+            processor.setCurrentProgramStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+            break;
+        }
+        case numModes:
+            break;
+    }
+
+    checkInstance(processor);
+    return 0;
+}

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Builds the patch-reader fuzz target with clang in build/fuzz and runs it for a bounded time
+# (default 60 seconds; pass another number of seconds as the first argument). New inputs go to
+# a scratch corpus in the build folder; the committed seeds in tests/fuzz/corpus are only read.
+# Exits non-zero when the fuzzer finds a crash, leak or failed check (the input is saved in the
+# build folder as crash-*, leak-* or timeout-*).
+set -eu
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build="${CAVINDEL_FUZZ_BUILD_DIR:-$root/build/fuzz}"
+seconds="${1:-60}"
+jobs=$(nproc 2>/dev/null || echo 4)
+
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCAVINDEL_FUZZ=ON -DCAVINDEL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target cavindel_patch_fuzzer -j"$jobs"
+
+scratch="$build/fuzz-corpus"
+home="$build/fuzz-home"
+mkdir -p "$scratch" "$home"
+
+# The processor never needs the user's folders; keep it away from them all the same.
+HOME="$home" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
+    "$build/tests/cavindel_patch_fuzzer" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -artifact_prefix="$build/" "$scratch" "$root/tests/fuzz/corpus"
