@@ -301,17 +301,19 @@ TEST_F(RendererTest, CancelledRenderLeavesNoFile)
     EXPECT_TRUE(folder_.fileNames().isEmpty()) << folder_.fileNames().joinIntoString(", ");
 }
 
+TEST_F(RendererTest, FolderNobodyMayWriteToIsRefused)
+{
+    // Not even the superuser may create files in /proc.
+    auto options = optionsWithOutput();
+    options.outputFile = juce::File("/proc/cavindel-render-test.wav");
+    Renderer renderer;
+    const auto outcome = renderer.render(options);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_TRUE(outcome.error.contains("cannot write")) << outcome.error;
+}
+
 TEST_F(RendererTest, UnwritableFolderIsRefused)
 {
-    {
-        // A folder nobody may create files in, not even the superuser.
-        auto options = optionsWithOutput();
-        options.outputFile = juce::File("/proc/cavindel-render-test.wav");
-        Renderer renderer;
-        const auto outcome = renderer.render(options);
-        EXPECT_FALSE(outcome.ok());
-        EXPECT_TRUE(outcome.error.contains("cannot write")) << outcome.error;
-    }
     if (geteuid() == 0)
         GTEST_SKIP() << "folder permissions do not stop the superuser";
     const auto locked = folder_.file("locked");

@@ -2,6 +2,8 @@
 
 #include "processor/FondrelCavindelAudioProcessor.h"
 
+#include <cstring>
+
 namespace
 {
 // The patch reader's result codes.
@@ -51,10 +53,13 @@ PresetDocument::Result PresetDocument::apply(juce::AudioProcessor& processor, co
         return result;
     }
 
-    // The framework's XML parser trusts its text to be valid UTF-8 and can read past the end of
-    // a malformed sequence, so anything else is refused before it is decoded.
-    if (!juce::CharPointer_UTF8::isValidString(static_cast<const char*>(bytes.getData()),
-                                               static_cast<int>(bytes.getSize())))
+    // The framework's text and XML code trust their input to be valid UTF-8 and can read past
+    // the end of a malformed sequence, so anything else (or text with a NUL byte inside) is
+    // refused before it is decoded.
+    const auto* chars = static_cast<const char*>(bytes.getData());
+    const auto size = static_cast<int>(bytes.getSize());
+    if (std::memchr(chars, 0, bytes.getSize()) != nullptr ||
+        !juce::CharPointer_UTF8::isValidString(chars, size))
     {
         result.error = "preset " + path + " refused: not a patch (the file is not UTF-8 text)";
         return result;
