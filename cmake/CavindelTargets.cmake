@@ -1,5 +1,5 @@
 # Warnings for our own code only; JUCE's headers come in as system headers.
-set(CAVINDEL_WARNINGS -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor)
+set(CAVINDEL_WARNINGS -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor)
 
 function(cavindel_warnings target)
     target_compile_options(${target} PRIVATE ${CAVINDEL_WARNINGS})

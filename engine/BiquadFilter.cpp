@@ -27,8 +27,7 @@ BiquadFilter::~BiquadFilter() = default;
 
 void BiquadFilter::clearState()
 {
-    leftState_ = {};
-    rightState_ = {};
+    history_ = {};
 }
 
 void BiquadFilter::initialise()
@@ -48,6 +47,8 @@ void BiquadFilter::setTargetCoefficients(const Coefficients& c)
     b2_ = c[2];
     a1_ = c[3];
     a2_ = c[4];
+    for (size_t k = 0; k < c.size(); ++k)
+        pairCoefficients_[k] = splat(c[k]);
 }
 
 BiquadFilter::Coefficients BiquadFilter::computeCoefficients() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleBase.h"
+#include "StereoPair.h"
 
 #include <array>
 #include <cstddef>
@@ -33,13 +34,26 @@ public:
     void processMono(double& sample) override
     {
         const Coefficients c{b0_, b1_, b2_, a1_, a2_};
-        sample = filterSample(c, sample, leftState_);
+        sample = filterLane(c, sample, 0);
     }
 
     void processStereo(double& left, double& right) override
     {
         const Coefficients c{b0_, b1_, b2_, a1_, a2_};
         processPair(c, left, right);
+    }
+
+    // Both channels at once (one vector operation per step).
+    void processStereoPair(StereoPair& x) noexcept
+    {
+        const auto& c = pairCoefficients_;
+        auto& s = history_;
+        const StereoPair y = c[0] * x + c[1] * s[2] + c[2] * s[3] - c[3] * s[0] - c[4] * s[1];
+        s[3] = s[2];
+        s[2] = x;
+        s[1] = s[0];
+        s[0] = y;
+        x = y;
     }
 
     void setType(int type);
@@ -64,9 +78,25 @@ protected:
     Coefficients computeCoefficients() const;
     void setTargetCoefficients(const Coefficients& c);
 
-    static double filterSample(const Coefficients& c, double x, ChannelState& s) noexcept
+    // Direct Form I on one channel: lane 0 is the first channel (the only one in mono).
+    double filterLane(const Coefficients& c, double x, int lane) noexcept
     {
-        const double y = c[0] * x + c[1] * s[2] + c[2] * s[3] - c[3] * s[0] - c[4] * s[1];
+        auto& s = history_;
+        const double y =
+            c[0] * x + c[1] * s[2][lane] + c[2] * s[3][lane] - c[3] * s[0][lane] - c[4] * s[1][lane];
+        s[3][lane] = s[2][lane];
+        s[2][lane] = x;
+        s[1][lane] = s[0][lane];
+        s[0][lane] = y;
+        return y;
+    }
+
+    // The same equation for both channels at once, lane by lane.
+    StereoPair filterPair(const Coefficients& c, StereoPair x) noexcept
+    {
+        auto& s = history_;
+        const StereoPair y = splat(c[0]) * x + splat(c[1]) * s[2] + splat(c[2]) * s[3] - splat(c[3]) * s[0] -
+                             splat(c[4]) * s[1];
         s[3] = s[2];
         s[2] = x;
         s[1] = s[0];
@@ -74,18 +104,11 @@ protected:
         return y;
     }
 
-    // Both channels with the coefficients passed by value: the sample references may alias any
-    // double, so they are read once and written once, and the states stay in registers.
     void processPair(const Coefficients& c, double& left, double& right) noexcept
     {
-        ChannelState l = leftState_;
-        ChannelState r = rightState_;
-        const double yl = filterSample(c, left, l);
-        const double yr = filterSample(c, right, r);
-        leftState_ = l;
-        rightState_ = r;
-        left = yl;
-        right = yr;
+        const StereoPair y = filterPair(c, makeStereoPair(left, right));
+        left = y[0];
+        right = y[1];
     }
 
     int type_ = lowpass;
@@ -97,6 +120,10 @@ protected:
     double b2_ = 0.0;
     double a1_ = 0.0;
     double a2_ = 0.0;
-    ChannelState leftState_{};
-    ChannelState rightState_{};
+    // Filter memory of both channels as lanes (lane 0 the first channel): last output, the
+    // output before it, last input, the input before it.
+    std::array<StereoPair, 4> history_{};
+    // b0_ to a2_ in both lanes, ready for the stereo path.
+    std::array<StereoPair, 5> pairCoefficients_{splat(1.0), StereoPair{}, StereoPair{}, StereoPair{},
+                                                StereoPair{}};
 };

@@ -20,7 +20,7 @@ public:
     void processMono(double& sample) override
     {
         stepRamp();
-        sample = filterSample(currentCoefficients_, sample, leftState_);
+        sample = filterLane(currentCoefficients_, sample, 0);
     }
 
     void processStereo(double& left, double& right) override

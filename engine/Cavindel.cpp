@@ -8,6 +8,16 @@
 
 const char* const Cavindel::stereoModeMessage = "ModuleViewController arrangeModelInputsOutputs";
 
+// The kernels are also compiled for AVX, picked at load time on processors that have it: the
+// three-operand instructions save most of the register copies of the pair arithmetic. Fused
+// multiply-adds stay off (the engine is built with -ffp-contract=off), so both versions give the
+// same bits.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define CAVINDEL_VECTOR_CLONES __attribute__((target_clones("avx", "default")))
+#else
+#define CAVINDEL_VECTOR_CLONES
+#endif
+
 namespace
 {
 constexpr std::array<float, Cavindel::numParameters> defaultValues{
@@ -645,157 +655,187 @@ void Cavindel::crossfade(float* left, float* right, int numSamples)
 }
 
 //==============================================================================
-Cavindel::Modulation Cavindel::nextModulation()
+void Cavindel::computeModulation(ModulationBlock& block, int count, bool withPan) noexcept
 {
-    Modulation m;
-    const double t = static_cast<double>(cosLfo_.tick());
-    m.sine = static_cast<double>(sineLfo_.tick());
-    m.sweep = static_cast<float>(1.0 - t);
-
+    // The recurrences first (oscillators, distance smoother), then the per-sample arithmetic in
+    // plain loops over the stretch, which the compiler turns into vector operations.
     const float target = distance_ + distanceOffset;
-    smoothedDistance_ = (smoothedDistance_ - target) * distanceCoefficient_ + target;
+    const float coefficient = distanceCoefficient_;
+    float smoothed = smoothedDistance_;
+    for (int n = 0; n < count; ++n)
+    {
+        const auto i = static_cast<size_t>(n);
+        block.cosine[i] = static_cast<double>(cosLfo_.tick());
+        block.sine[i] = static_cast<double>(sineLfo_.tick());
+        smoothed = (smoothed - target) * coefficient + target;
+        block.smoothedDistance[i] = smoothed;
+    }
+    smoothedDistance_ = smoothed;
 
-    // 1 - s * (1 - t): full level with the horn facing the listener, 1 - s facing away.
-    const double s = static_cast<double>(smoothedDistance_);
-    m.amplitude = s * t - 1.0 + (1.0 - s) + 1.0;
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+    {
+        const double t = block.cosine[i];
+        block.sweep[i] = static_cast<float>(1.0 - t);
 
-    for (size_t k = 0; k < m.coefficient.size(); ++k)
-        m.coefficient[k] = m.sweep * sweepRange_[k] + sweepMinimum_[k];
-    return m;
-}
+        // 1 - s * (1 - t): full level with the horn facing the listener, 1 - s facing away.
+        const double s = static_cast<double>(block.smoothedDistance[i]);
+        block.amplitude[i] = s * t - 1.0 + (1.0 - s) + 1.0;
+    }
 
-double Cavindel::panPosition(double sine, double width, double centre) const
-{
-    const double p = (reverseOn_ ? 1.0 - sine : sine) * 12.0;
-    // The oscillator stays within 0..1; the clamp only keeps a rounding excess inside the table.
-    const int i = std::clamp(static_cast<int>(std::floor(p)), 0, 12);
-    const double f = p - static_cast<double>(i);
-    const auto index = static_cast<size_t>(i);
-    return ((1.0 - f) * panTable[index] + f * panTable[index + 1]) * width + centre;
-}
+    for (size_t k = 0; k < sweepMinimum_.size(); ++k)
+    {
+        const float range = sweepRange_[k];
+        const float minimum = sweepMinimum_[k];
+        auto& coefficients = block.coefficient[k];
+        for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+            coefficients[i] = block.sweep[i] * range + minimum;
+    }
 
-void Cavindel::processKernelMono(float* samples, int numSamples)
-{
-    if (numSamples <= 0)
+    if (!withPan)
+    {
+        std::fill(block.gainLeft.begin(), block.gainLeft.begin() + count, 1.0);
+        std::fill(block.gainRight.begin(), block.gainRight.begin() + count, 1.0);
         return;
+    }
 
-    const double mixGain = mixCompensation(mix_);
     const double norm = 1.0 / std::sqrt(0.5);
     const double width = static_cast<double>(width_);
     const double centre = (1.0 - width) * 0.5;
-    const bool shift = crossoverShiftOn_;
-
-    for (int n = 0; n < numSamples; ++n)
+    const bool reverse = reverseOn_;
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
     {
-        const Modulation m = nextModulation();
-        const double position = panPosition(m.sine, width, centre);
-        const double gainLeft = std::sqrt(std::max(position, 0.0)) * norm;
-        const double gainRight = std::sqrt(std::max(1.0 - position, 0.0)) * norm;
-        const double c = m.amplitude;
-
-        double x = static_cast<double>(samples[n]);
-        double dry = x;
-        inputDcBlocker_.processMonoHighpass(x);
-
-        double low = x;
-        double high = x;
-        lowpass_.processMono(low);
-        highpass_.processMono(high);
-
-        double scratch = 0.0;
-        lowDelay_.processMono(low, scratch, shift ? 1.0f - m.sweep : m.sweep);
-        highDelay_.processMono(high, scratch, m.sweep);
-
-        for (size_t k = 0; k < 4; ++k)
-            allpass_[k].processMono(low, m.coefficient[k]);
-        for (size_t k = 0; k < 4; ++k)
-            allpass_[4 + k].processMono(high, m.coefficient[k]);
-
-        double wet = shift ? low * gainRight * (1.0 - c) + high * gainRight * c
-                           : high * gainRight * c + low * gainLeft * c;
-
-        outputDcBlocker_.processMonoHighpass(wet);
-        wetGain_.processMono(wet);
-        dryGain_.processMono(dry);
-
-        double out = (wet + dry) * mixGain;
-        outputGain_.processMono(out);
-        samples[n] = static_cast<float>(out);
+        const double sine = block.sine[i];
+        const double p = (reverse ? 1.0 - sine : sine) * 12.0;
+        // The oscillator stays within 0..1; the clamp only keeps a rounding excess inside the table.
+        const int index = std::clamp(static_cast<int>(std::floor(p)), 0, 12);
+        const double f = p - static_cast<double>(index);
+        const auto at = static_cast<size_t>(index);
+        const double position = ((1.0 - f) * panTable[at] + f * panTable[at + 1]) * width + centre;
+        block.gainLeft[i] = std::sqrt(std::max(position, 0.0)) * norm;
+        block.gainRight[i] = std::sqrt(std::max(1.0 - position, 0.0)) * norm;
     }
 }
 
-void Cavindel::processKernelStereo(float* left, float* right, int numSamples)
+CAVINDEL_VECTOR_CLONES void Cavindel::processKernelMono(float* samples, int numSamples)
 {
-    if (numSamples <= 0)
-        return;
-
     const double mixGain = mixCompensation(mix_);
-    const double norm = 1.0 / std::sqrt(0.5);
-    const double width = static_cast<double>(width_);
-    const double centre = (1.0 - width) * 0.5;
     const bool shift = crossoverShiftOn_;
-    const bool pan = stereoOnRequested_;
+    ModulationBlock block;
 
-    for (int n = 0; n < numSamples; ++n)
+    for (int start = 0; start < numSamples; start += ModulationBlock::size)
     {
-        const Modulation m = nextModulation();
-        double gainLeft = 1.0;
-        double gainRight = 1.0;
-        if (pan)
+        const int count = std::min(ModulationBlock::size, numSamples - start);
+        computeModulation(block, count, true);
+
+        for (int n = 0; n < count; ++n)
         {
-            const double position = panPosition(m.sine, width, centre);
-            gainLeft = std::sqrt(std::max(position, 0.0)) * norm;
-            gainRight = std::sqrt(std::max(1.0 - position, 0.0)) * norm;
+            const auto i = static_cast<size_t>(n);
+            const float sweep = block.sweep[i];
+
+            const double gainLeft = block.gainLeft[i];
+            const double gainRight = block.gainRight[i];
+            const double c = block.amplitude[i];
+
+            double x = static_cast<double>(samples[start + n]);
+            double dry = x;
+            inputDcBlocker_.processMonoHighpass(x);
+
+            double low = x;
+            double high = x;
+            lowpass_.processMono(low);
+            highpass_.processMono(high);
+
+            double scratch = 0.0;
+            lowDelay_.processMono(low, scratch, shift ? 1.0f - sweep : sweep);
+            highDelay_.processMono(high, scratch, sweep);
+
+            for (size_t k = 0; k < 4; ++k)
+                allpass_[k].processMono(low, block.coefficient[k][i]);
+            for (size_t k = 0; k < 4; ++k)
+                allpass_[4 + k].processMono(high, block.coefficient[k][i]);
+
+            double wet = shift ? low * gainRight * (1.0 - c) + high * gainRight * c
+                               : high * gainRight * c + low * gainLeft * c;
+
+            outputDcBlocker_.processMonoHighpass(wet);
+            wetGain_.processMono(wet);
+            dryGain_.processMono(dry);
+
+            double out = (wet + dry) * mixGain;
+            outputGain_.processMono(out);
+            samples[start + n] = static_cast<float>(out);
         }
-        const double c = m.amplitude;
+    }
+}
 
-        double xL = static_cast<double>(left[n]);
-        double xR = static_cast<double>(right[n]);
-        double dryL = xL;
-        double dryR = xR;
-        inputDcBlocker_.processStereoHighpass(xL, xR);
+CAVINDEL_VECTOR_CLONES void Cavindel::processKernelStereo(float* left, float* right, int numSamples)
+{
+    const double mixGain = mixCompensation(mix_);
+    const bool shift = crossoverShiftOn_;
+    ModulationBlock block;
 
-        double lowL = xL;
-        double lowR = xR;
-        double highL = xL;
-        double highR = xR;
-        lowpass_.processStereo(lowL, lowR);
-        highpass_.processStereo(highL, highR);
+    for (int start = 0; start < numSamples; start += ModulationBlock::size)
+    {
+        const int count = std::min(ModulationBlock::size, numSamples - start);
+        computeModulation(block, count, stereoOnRequested_);
 
-        double scratchL = 0.0;
-        double scratchR = 0.0;
-        const float lowModulation = shift ? 1.0f - m.sweep : m.sweep;
-        lowDelay_.processStereo(lowL, lowR, scratchL, scratchR, lowModulation, lowModulation);
-        highDelay_.processStereo(highL, highR, scratchL, scratchR, m.sweep, m.sweep);
-
-        for (size_t k = 0; k < 4; ++k)
-            allpass_[k].processStereo(lowL, lowR, m.coefficient[k], m.coefficient[k]);
-        for (size_t k = 0; k < 4; ++k)
-            allpass_[4 + k].processStereo(highL, highR, m.coefficient[k], m.coefficient[k]);
-
-        // Without the shift the two bands cross the stereo field in opposite directions; with it
-        // they share one pan gain per channel and the low band's amplitude moves against the high's.
-        double outL = 0.0;
-        double outR = 0.0;
-        if (shift)
+        for (int n = 0; n < count; ++n)
         {
-            outL = lowL * gainRight * (1.0 - c) + highL * gainRight * c;
-            outR = lowR * gainLeft * (1.0 - c) + highR * gainLeft * c;
-        }
-        else
-        {
-            outL = highL * gainRight * c + lowL * gainLeft * c;
-            outR = lowR * gainRight * c + highR * gainLeft * c;
-        }
+            const auto i = static_cast<size_t>(n);
+            const float sweep = block.sweep[i];
+            const double c = block.amplitude[i];
+            const double gainLeft = block.gainLeft[i];
+            const double gainRight = block.gainRight[i];
 
-        outputDcBlocker_.processStereoHighpass(outL, outR);
-        wetGain_.processStereo(outL, outR);
-        dryGain_.processStereo(dryL, dryR);
+            // Both channels travel as one pair through the whole chain (lane 0 left, lane 1
+            // right).
+            float* l = left + start + n;
+            float* r = right + start + n;
+            StereoPair x = makeStereoPair(static_cast<double>(*l), static_cast<double>(*r));
+            StereoPair dry = x;
+            inputDcBlocker_.processStereoHighpass(x);
 
-        double mixedL = (outL + dryL) * mixGain;
-        double mixedR = (outR + dryR) * mixGain;
-        outputGain_.processStereo(mixedL, mixedR);
-        left[n] = static_cast<float>(mixedL);
-        right[n] = static_cast<float>(mixedR);
+            StereoPair low = x;
+            StereoPair high = x;
+            lowpass_.processStereoPair(low);
+            highpass_.processStereoPair(high);
+
+            lowDelay_.processStereoPair(low, shift ? 1.0f - sweep : sweep);
+            highDelay_.processStereoPair(high, sweep);
+
+            std::array<StereoPair, 4> coefficients;
+            for (size_t k = 0; k < 4; ++k)
+                coefficients[k] = splat(static_cast<double>(block.coefficient[k][i]));
+            for (size_t k = 0; k < 4; ++k)
+                allpass_[k].processStereoPair(low, coefficients[k]);
+            for (size_t k = 0; k < 4; ++k)
+                allpass_[4 + k].processStereoPair(high, coefficients[k]);
+
+            // Without the shift the two bands cross the stereo field in opposite directions
+            // (left = high * gR * C + low * gL * C, right = low * gR * C + high * gL * C); with
+            // it they share one pan gain per channel and the low band's amplitude moves against
+            // the high band's.
+            StereoPair wet{};
+            if (shift)
+            {
+                const StereoPair gain = makeStereoPair(gainRight, gainLeft);
+                wet = low * gain * splat(1.0 - c) + high * gain * splat(c);
+            }
+            else
+            {
+                const StereoPair first = makeStereoPair(high[0], low[1]);
+                const StereoPair second = makeStereoPair(low[0], high[1]);
+                wet = first * splat(gainRight) * splat(c) + second * splat(gainLeft) * splat(c);
+            }
+
+            outputDcBlocker_.processStereoHighpass(wet);
+            wetGain_.processStereoPair(wet);
+            dryGain_.processStereoPair(dry);
+
+            StereoPair mixed = (wet + dry) * splat(mixGain);
+            outputGain_.processStereoPair(mixed);
+            *l = static_cast<float>(mixed[0]);
+            *r = static_cast<float>(mixed[1]);
+        }
     }
 }

@@ -100,16 +100,21 @@ private:
     void runKernel(float* left, float* right, int numSamples);
     void crossfade(float* left, float* right, int numSamples);
 
-    // What the two oscillators and the distance smoother give for one sample.
-    struct Modulation
+    // The control signals of a stretch of samples, worked out before the audio passes: the
+    // oscillators, the distance smoother and the pan gains, per sample.
+    struct ModulationBlock
     {
-        float sweep;                      // D = 1 - cosine: delay modulation and all-pass sweep
-        double amplitude;                 // C: amplitude factor from the smoothed Distance
-        double sine;                      // the pan oscillator's output
-        std::array<float, 4> coefficient; // all-pass coefficients of the four positions
+        static constexpr int size = 64;
+        std::array<double, size> cosine; // t, the cosine oscillator
+        std::array<double, size> sine;   // u, the pan oscillator
+        std::array<float, size> smoothedDistance;
+        std::array<float, size> sweep;      // D = 1 - t
+        std::array<double, size> amplitude; // C, from the smoothed Distance
+        std::array<double, size> gainLeft;  // pan gains (1 without panning)
+        std::array<double, size> gainRight;
+        std::array<std::array<float, size>, 4> coefficient; // all-pass coefficient per position
     };
-    Modulation nextModulation();
-    double panPosition(double sine, double width, double centre) const;
+    void computeModulation(ModulationBlock& block, int count, bool withPan) noexcept;
 
     WavetableCosRotaryOsc cosLfo_;
     WavetableSineRotaryOsc sineLfo_;

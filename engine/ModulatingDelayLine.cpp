@@ -52,13 +52,9 @@ void ModulatingDelayLine::allocateBuffers()
     length = std::min(length, maxBufferLength);
     bufferLength_ = static_cast<int>(length);
 
-    leftBuffer_.reset();
-    rightBuffer_.reset();
+    pairStorage_.reset();
     if (bufferLength_ > 0)
-    {
-        leftBuffer_ = std::make_unique<double[]>(static_cast<std::size_t>(bufferLength_));
-        rightBuffer_ = std::make_unique<double[]>(static_cast<std::size_t>(bufferLength_));
-    }
+        pairStorage_ = std::make_unique<StereoPair[]>(static_cast<std::size_t>(bufferLength_));
 
     // The write position survives a reallocation, but never outside the new buffer.
     if (writeIndex_ < 0 || writeIndex_ >= bufferLength_)
@@ -69,10 +65,8 @@ void ModulatingDelayLine::clearBuffers() noexcept
 {
     if (bufferLength_ <= 0)
         return;
-    if (leftBuffer_ != nullptr)
-        std::fill(leftBuffer_.get(), leftBuffer_.get() + bufferLength_, 0.0);
-    if (rightBuffer_ != nullptr)
-        std::fill(rightBuffer_.get(), rightBuffer_.get() + bufferLength_, 0.0);
+    if (pairStorage_ != nullptr)
+        std::fill(pairStorage_.get(), pairStorage_.get() + bufferLength_, StereoPair{});
 }
 
 void ModulatingDelayLine::clearState()

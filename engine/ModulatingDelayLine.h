@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DspBase.h"
+#include "StereoPair.h"
 
 #include <juce_core/juce_core.h>
 
@@ -52,10 +53,10 @@ public:
         const float depthMs = depthMs_;
         const float writePosition = static_cast<float>(writeIndex);
 
-        double* buffer = leftBuffer_.get();
-        buffer[writeIndex] = sample;
+        double* buffer = bufferData();
+        buffer[2 * writeIndex] = sample;
         const float r = writePosition - readDistance(modulation, depthMs, delayMs, sampleRate);
-        const double value = readInterpolated(buffer, length, wrapReadPosition(r, lengthF));
+        const double value = readInterpolated(buffer, length, wrapReadPosition(r, lengthF), 0);
         sample = value;
         output = value;
 
@@ -65,6 +66,15 @@ public:
     forcedinline void processStereo(double& left, double& right, double& leftOutput, double& rightOutput,
                                     float leftModulation, float rightModulation) noexcept
     {
+        if (leftModulation == rightModulation)
+        {
+            StereoPair x = makeStereoPair(left, right);
+            processStereoPair(x, leftModulation);
+            left = leftOutput = x[0];
+            right = rightOutput = x[1];
+            return;
+        }
+
         stepRamps();
         const int length = bufferLength_;
         if (length <= 0)
@@ -72,31 +82,48 @@ public:
             left = right = leftOutput = rightOutput = 0.0;
             return;
         }
-        // Everything the two channels share is read once into locals: the sample references
-        // could alias anything of type double, so the compiler would otherwise reload members.
         const int writeIndex = writeIndex_;
         const float lengthF = static_cast<float>(length);
-        const float sampleRate = sampleRate_;
-        const float delayMs = delayMs_;
-        const float depthMs = depthMs_;
         const float writePosition = static_cast<float>(writeIndex);
-        double* leftBuffer = leftBuffer_.get();
-        double* rightBuffer = rightBuffer_.get();
-        const double leftIn = left;
-        const double rightIn = right;
+        double* buffer = bufferData();
 
-        leftBuffer[writeIndex] = leftIn;
-        rightBuffer[writeIndex] = rightIn;
-        const float rLeft = writePosition - readDistance(leftModulation, depthMs, delayMs, sampleRate);
-        const float rRight = writePosition - readDistance(rightModulation, depthMs, delayMs, sampleRate);
-        const double leftValue = readInterpolated(leftBuffer, length, wrapReadPosition(rLeft, lengthF));
-        const double rightValue = readInterpolated(rightBuffer, length, wrapReadPosition(rRight, lengthF));
+        buffer[2 * writeIndex] = left;
+        buffer[2 * writeIndex + 1] = right;
+        const float rLeft = writePosition - readDistance(leftModulation, depthMs_, delayMs_, sampleRate_);
+        const float rRight = writePosition - readDistance(rightModulation, depthMs_, delayMs_, sampleRate_);
+        const double leftValue = readInterpolated(buffer, length, wrapReadPosition(rLeft, lengthF), 0);
+        const double rightValue = readInterpolated(buffer, length, wrapReadPosition(rRight, lengthF), 1);
 
         writeIndex_ = writeIndex + 1 < length ? writeIndex + 1 : 0;
-        left = leftValue;
-        leftOutput = leftValue;
-        right = rightValue;
-        rightOutput = rightValue;
+        left = leftOutput = leftValue;
+        right = rightOutput = rightValue;
+    }
+
+    // Both channels with the same modulation, as the rotary module drives it: one read position
+    // for both, and each buffer slot holds the two channels side by side, so a read is a single
+    // load of the pair.
+    forcedinline void processStereoPair(StereoPair& x, float modulation) noexcept
+    {
+        stepRamps();
+        const int length = bufferLength_;
+        if (length <= 0)
+        {
+            x = StereoPair{};
+            return;
+        }
+        const int writeIndex = writeIndex_;
+        StereoPair* pairs = pairStorage_.get();
+        pairs[writeIndex] = x;
+
+        const float r =
+            static_cast<float>(writeIndex) - readDistance(modulation, depthMs_, delayMs_, sampleRate_);
+        const float position = wrapReadPosition(r, static_cast<float>(length));
+        const int i = static_cast<int>(position); // position >= 0: truncation is the floor
+        const double frac = static_cast<double>(position - static_cast<float>(i));
+        const int j = i + 1 < length ? i + 1 : 0;
+        x = splat(1.0 - frac) * pairs[i] + splat(frac) * pairs[j];
+
+        writeIndex_ = writeIndex + 1 < length ? writeIndex + 1 : 0;
     }
 
 private:
@@ -141,12 +168,13 @@ private:
 
     static float wrapReadPositionSlow(float r, float lengthF) noexcept;
 
-    static double readInterpolated(const double* buffer, int length, float r) noexcept
+    // One channel (lane) of the interleaved buffer.
+    static double readInterpolated(const double* buffer, int length, float r, int lane) noexcept
     {
         const int i = static_cast<int>(r); // r >= 0: truncation is the floor
         const double frac = static_cast<double>(r - static_cast<float>(i));
         const int j = i + 1 < length ? i + 1 : 0;
-        return (1.0 - frac) * buffer[i] + frac * buffer[j];
+        return (1.0 - frac) * buffer[2 * i + lane] + frac * buffer[2 * j + lane];
     }
 
     void allocateBuffers();
@@ -165,8 +193,10 @@ private:
     float depthStep_ = 0.0f;
     int depthCounter_ = 2048;
     int depthRampLength_ = 2048;
-    std::unique_ptr<double[]> leftBuffer_;
-    std::unique_ptr<double[]> rightBuffer_;
+    // The two channels' circular buffers, interleaved: slot k holds the first channel (the only
+    // one in mono) at 2k and the second at 2k + 1. Aligned so that a slot is one vector load.
+    std::unique_ptr<StereoPair[]> pairStorage_;
+    double* bufferData() const noexcept { return reinterpret_cast<double*>(pairStorage_.get()); }
     int bufferLength_ = 0;
     int writeIndex_ = 0;
 

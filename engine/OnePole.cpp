@@ -12,14 +12,15 @@ OnePole::~OnePole() = default;
 
 void OnePole::clearState()
 {
-    leftLowpass_ = 0.0;
-    rightLowpass_ = 0.0;
+    lowpassMemory_ = StereoPair{};
 }
 
 void OnePole::initialise()
 {
     inputGain_ = 0.0;
     feedback_ = 0.0;
+    inputGainPair_ = StereoPair{};
+    feedbackPair_ = StereoPair{};
 }
 
 void OnePole::update()
@@ -28,6 +29,8 @@ void OnePole::update()
     const double x = std::exp(-2.0 * pi * static_cast<double>(cutoffHz_) / static_cast<double>(sampleRate_));
     feedback_ = -x;
     inputGain_ = 1.0 - x;
+    inputGainPair_ = splat(inputGain_);
+    feedbackPair_ = splat(feedback_);
 }
 
 void OnePole::setCutoff(float hz)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleBase.h"
+#include "StereoPair.h"
 
 // First-order recursive low-pass; its complement (input minus low-pass) is the high-pass that
 // the engine uses as a DC blocker. Variants for double and float samples, one or two channels.
@@ -21,61 +22,54 @@ public:
     void processMono(double& sample) override { processMonoLowpass(sample); }
     void processStereo(double& left, double& right) override { processStereoLowpass(left, right); }
 
-    void processMonoLowpass(double& sample) noexcept { sample = lowpassStep(sample, leftLowpass_); }
+    void processMonoLowpass(double& sample) noexcept { sample = lowpassStep(sample, 0); }
 
     void processMonoHighpass(double& sample) noexcept
     {
         const double x = sample;
-        sample = x - lowpassStep(x, leftLowpass_);
+        sample = x - lowpassStep(x, 0);
     }
 
     void processStereoLowpass(double& left, double& right) noexcept
     {
-        double l = leftLowpass_;
-        double r = rightLowpass_;
-        const double yl = lowpassStep(left, l);
-        const double yr = lowpassStep(right, r);
-        leftLowpass_ = l;
-        rightLowpass_ = r;
-        left = yl;
-        right = yr;
+        StereoPair x = makeStereoPair(left, right);
+        processStereoLowpass(x);
+        left = x[0];
+        right = x[1];
     }
 
     void processStereoHighpass(double& left, double& right) noexcept
     {
-        // Locals first: the sample references may alias the memories, which would force the
-        // compiler to reload them.
-        const double xl = left;
-        const double xr = right;
-        double l = leftLowpass_;
-        double r = rightLowpass_;
-        const double yl = lowpassStep(xl, l);
-        const double yr = lowpassStep(xr, r);
-        leftLowpass_ = l;
-        rightLowpass_ = r;
-        left = xl - yl;
-        right = xr - yr;
+        StereoPair x = makeStereoPair(left, right);
+        processStereoHighpass(x);
+        left = x[0];
+        right = x[1];
     }
+
+    // Both channels at once (one vector operation per step).
+    void processStereoLowpass(StereoPair& x) noexcept { x = lowpassPairStep(x); }
+
+    void processStereoHighpass(StereoPair& x) noexcept { x = x - lowpassPairStep(x); }
 
     void processMono(float& sample) noexcept { processMonoLowpass(sample); }
 
     void processMonoLowpass(float& sample) noexcept
     {
-        sample = static_cast<float>(lowpassStep(static_cast<double>(sample), leftLowpass_));
+        sample = static_cast<float>(lowpassStep(static_cast<double>(sample), 0));
     }
 
     void processMonoHighpass(float& sample) noexcept
     {
         const float x = sample;
-        sample = x - static_cast<float>(lowpassStep(static_cast<double>(x), leftLowpass_));
+        sample = x - static_cast<float>(lowpassStep(static_cast<double>(x), 0));
     }
 
     void processStereo(float& left, float& right) noexcept { processStereoLowpass(left, right); }
 
     void processStereoLowpass(float& left, float& right) noexcept
     {
-        const float yl = static_cast<float>(lowpassStep(static_cast<double>(left), leftLowpass_));
-        const float yr = static_cast<float>(lowpassStep(static_cast<double>(right), rightLowpass_));
+        const float yl = static_cast<float>(lowpassStep(static_cast<double>(left), 0));
+        const float yr = static_cast<float>(lowpassStep(static_cast<double>(right), 1));
         left = yl;
         right = yr;
     }
@@ -84,24 +78,36 @@ public:
     {
         const float xl = left;
         const float xr = right;
-        const float yl = static_cast<float>(lowpassStep(static_cast<double>(xl), leftLowpass_));
-        const float yr = static_cast<float>(lowpassStep(static_cast<double>(xr), rightLowpass_));
+        const float yl = static_cast<float>(lowpassStep(static_cast<double>(xl), 0));
+        const float yr = static_cast<float>(lowpassStep(static_cast<double>(xr), 1));
         left = xl - yl;
         right = xr - yr;
     }
 
 private:
     // y = (1 - x) * input + x * memory, with the pole x stored negated in feedback_.
-    double lowpassStep(double input, double& memory) const noexcept
+    // One channel: lane 0 is the first channel (the only one in mono), lane 1 the second.
+    double lowpassStep(double input, int lane) noexcept
     {
-        const double y = inputGain_ * input - feedback_ * memory;
-        memory = y;
+        const double y = inputGain_ * input - feedback_ * lowpassMemory_[lane];
+        lowpassMemory_[lane] = y;
+        return y;
+    }
+
+    StereoPair lowpassPairStep(StereoPair input) noexcept
+    {
+        const StereoPair y = inputGainPair_ * input - feedbackPair_ * lowpassMemory_;
+        lowpassMemory_ = y;
         return y;
     }
 
     float cutoffHz_ = 10.0f;
     double inputGain_ = 0.0;
     double feedback_ = 0.0;
-    double leftLowpass_ = 0.0;
-    double rightLowpass_ = 0.0;
+    // Last low-pass output per channel: lane 0 the first channel (the only one in mono), lane 1
+    // the second.
+    StereoPair lowpassMemory_{};
+    // The coefficients in both lanes, ready for the stereo path.
+    StereoPair inputGainPair_{};
+    StereoPair feedbackPair_{};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommonBase.h"
+#include "StereoPair.h"
 
 // A gain on double samples that moves linearly to each new target over 1024 to 8192 samples
 // (by sample rate), so level changes never click. The first ramp after initialise() jumps
@@ -26,6 +27,13 @@ public:
         const double gain = currentGain_;
         left *= gain;
         right *= gain;
+    }
+
+    // Both channels at once.
+    void processStereoPair(StereoPair& x) noexcept
+    {
+        stepRamp();
+        x = x * splat(currentGain_);
     }
 
     void clearState();

@@ -66,6 +66,9 @@ std::unique_ptr<juce::XmlElement> PatchXmlCodec::readExternalFile(const juce::Fi
     if (static_cast<juce::int64>(data.getSize()) > maxBytes || data.isEmpty())
         return nullptr;
 
+    if (!isWellFormedText(static_cast<const char*>(data.getData()), data.getSize()))
+        return nullptr;
+
     return parseExternalText(
         juce::String::createStringFromData(data.getData(), static_cast<int>(data.getSize())), maxBytes);
 }
@@ -87,11 +90,23 @@ std::unique_ptr<juce::XmlElement> PatchXmlCodec::parseStateChunk(const void* dat
     if (stringLength <= 0 || stringLength > sizeInBytes - 8)
         return nullptr;
 
-    const auto text = juce::String::fromUTF8(static_cast<const char*>(data) + 8, stringLength);
+    const auto* textStart = static_cast<const char*>(data) + 8;
+    if (!isWellFormedText(textStart, static_cast<size_t>(stringLength)))
+        return nullptr;
+
+    const auto text = juce::String::fromUTF8(textStart, stringLength);
     if (!isAcceptableXmlText(text))
         return nullptr;
 
     return juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);
+}
+
+bool PatchXmlCodec::isWellFormedText(const char* bytes, size_t numBytes)
+{
+    // The framework's string and XML code walk UTF-8 without bounds checks: malformed sequences
+    // or an embedded NUL would let them read past the end of the data.
+    return std::memchr(bytes, 0, numBytes) == nullptr
+           && juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(numBytes));
 }
 
 bool PatchXmlCodec::isAcceptableXmlText(const juce::String& text)

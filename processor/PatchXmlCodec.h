@@ -42,6 +42,8 @@ public:
     static std::unique_ptr<juce::XmlElement> parseStateChunk(const void* data, int sizeInBytes);
 
     // True when the text has no dangerous document type declaration and nests sanely.
+    // True when the bytes are valid UTF-8 without a NUL, so the framework can walk them safely.
+    static bool isWellFormedText(const char* bytes, size_t numBytes);
     static bool isAcceptableXmlText(const juce::String& text);
 
 private:

@@ -6,6 +6,7 @@
 //
 // The first byte of an input picks the entry point; the rest is the document or chunk.
 #include "processor/FondrelCavindelAudioProcessor.h"
+#include "processor/PatchXmlCodec.h"
 
 #include <cmath>
 #include <cstddef>
@@ -102,13 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         case presetText:
         case hostStateText:
         {
-            // Like every reader of preset files, decode only valid UTF-8 without NUL bytes: the
-            // framework's text code can read past the end of a malformed sequence.
+            // The path of every reader of preset files: the bytes are checked, then parsed by the
+            // processor's own safe reader.
             const auto* chars = reinterpret_cast<const char*>(body);
             std::unique_ptr<juce::XmlElement> xml;
-            if (std::memchr(chars, 0, bodySize) == nullptr &&
-                juce::CharPointer_UTF8::isValidString(chars, static_cast<int>(bodySize)))
-                xml = juce::parseXML(juce::String::fromUTF8(chars, static_cast<int>(bodySize)));
+            if (PatchXmlCodec::isWellFormedText(chars, bodySize))
+                xml = FondrelCavindelAudioProcessor::parsePresetText(
+                    juce::String::fromUTF8(chars, static_cast<int>(bodySize)));
             const int result = processor.applyPatchXml(xml.get(), mode == presetText);
             check(result == 0 || result == 1 || result == 2 || result == 4 || result == 5);
             if (mode == presetText)

@@ -1,17 +1,11 @@
 #include "PresetDocument.h"
 
 #include "processor/FondrelCavindelAudioProcessor.h"
-
-#include <cstring>
+#include "processor/PatchLoadResult.h"
+#include "processor/PatchXmlCodec.h"
 
 namespace
 {
-// The patch reader's result codes.
-constexpr int notAPatch = 0;
-constexpr int presetApplied = 1;
-constexpr int wrongProduct = 2;
-constexpr int presetFromNewerVersion = 4;
-
 FondrelCavindelAudioProcessor* asCavindel(juce::AudioProcessor& processor)
 {
     return dynamic_cast<FondrelCavindelAudioProcessor*>(&processor);
@@ -56,10 +50,7 @@ PresetDocument::Result PresetDocument::apply(juce::AudioProcessor& processor, co
     // The framework's text and XML code trust their input to be valid UTF-8 and can read past
     // the end of a malformed sequence, so anything else (or text with a NUL byte inside) is
     // refused before it is decoded.
-    const auto* chars = static_cast<const char*>(bytes.getData());
-    const auto size = static_cast<int>(bytes.getSize());
-    if (std::memchr(chars, 0, bytes.getSize()) != nullptr ||
-        !juce::CharPointer_UTF8::isValidString(chars, size))
+    if (!PatchXmlCodec::isWellFormedText(static_cast<const char*>(bytes.getData()), bytes.getSize()))
     {
         result.error = "preset " + path + " refused: not a patch (the file is not UTF-8 text)";
         return result;
@@ -83,29 +74,29 @@ PresetDocument::Result PresetDocument::applyText(juce::AudioProcessor& processor
         return result;
     }
 
-    const auto xml = juce::parseXML(text);
+    // The processor's own reader: no document type that could pull in other files, no nesting
+    // deep enough to exhaust the parser's stack.
+    const auto xml = FondrelCavindelAudioProcessor::parsePresetText(text);
     if (xml == nullptr)
     {
-        result.error = "not a patch (the file is not an XML document)";
+        result.error = "not a patch (the file is not a usable XML document)";
         return result;
     }
 
-    switch (cavindel->applyPatchXml(xml.get(), true))
+    switch (static_cast<PatchLoadResult>(cavindel->applyPatchXml(xml.get(), true)))
     {
-        case presetApplied:
+        case PatchLoadResult::presetApplied:
             break;
-        case presetFromNewerVersion:
+        case PatchLoadResult::presetFromNewerVersion:
             result.warning = "made by a newer version of Fondrel Cavindel; applied, but some settings may "
                              "not have come across";
             break;
-        case wrongProduct:
+        case PatchLoadResult::wrongProduct:
             result.error = "a preset of another product";
             break;
-        case notAPatch:
+        case PatchLoadResult::notAPatch:
+        case PatchLoadResult::stateRestored:
             result.error = "not a patch (no Fondrel Cavindel preset document)";
-            break;
-        default:
-            result.error = "not a patch";
             break;
     }
     return result;
