@@ -29,4 +29,4 @@ echo
 
 mkdir -p "$repo/out"
 render="$(find "$build/tools" -name cavindel-render -type f -perm -u+x | head -n 1)"
-"$render" "$repo/out/demo.wav" --force "$@"
+"$render" -o "$repo/out/demo.wav" "$@"
