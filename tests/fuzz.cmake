@@ -22,3 +22,14 @@ if(CAVINDEL_FUZZ)
     target_compile_options(cavindel_patch_fuzzer PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
     target_link_options(cavindel_patch_fuzzer PRIVATE -fsanitize=fuzzer,address)
 endif()
+
+# In the ordinary test build the fuzz target gets a bounded run of its own: the script builds it
+# with clang in a folder of this build and fuzzes for a minute, starting from the committed
+# corpus. A crash, leak or failed check fails the test.
+find_program(CAVINDEL_CLANGXX clang++)
+if(CAVINDEL_CLANGXX AND NOT CAVINDEL_FUZZ)
+    add_test(NAME PatchFuzzer.BoundedRun COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run-fuzz.sh 60)
+    set_tests_properties(PatchFuzzer.BoundedRun PROPERTIES
+        ENVIRONMENT "CAVINDEL_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz;HOME=${CAVINDEL_TEST_HOME}"
+        TIMEOUT 1800)
+endif()
