@@ -10,7 +10,7 @@
 namespace
 {
 constexpr const char* calfUri = "http://calf.sourceforge.net/plugins/RotarySpeaker";
-constexpr const char* oursUri = "urn:zemvia:fondrel-cavindel";
+constexpr const char* oursUri = JucePlugin_LV2URI;
 
 void processHosted(benchmark::State& state, juce::AudioPluginInstance* instance)
 {

@@ -11,8 +11,8 @@ const char* const Cavindel::stereoModeMessage = "ModuleViewController arrangeMod
 // The kernels are also compiled for AVX, picked at load time on processors that have it: the
 // three-operand instructions save most of the register copies of the pair arithmetic. Fused
 // multiply-adds stay off (the engine is built with -ffp-contract=off), so both versions give the
-// same bits.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+// same bits. (Clang wants the attribute on the declaration; it gets the default build only.)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
 #define CAVINDEL_VECTOR_CLONES __attribute__((target_clones("avx", "default")))
 #else
 #define CAVINDEL_VECTOR_CLONES

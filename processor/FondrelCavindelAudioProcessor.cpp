@@ -168,6 +168,12 @@ void FondrelCavindelAudioProcessor::prepareToPlay(double sampleRate, int maximum
 
 void FondrelCavindelAudioProcessor::releaseResources() {}
 
+void FondrelCavindelAudioProcessor::silenceNonFiniteSamples(float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = std::isfinite(samples[i]) ? samples[i] : 0.0f;
+}
+
 void FondrelCavindelAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -196,6 +202,12 @@ void FondrelCavindelAudioProcessor::processBlock(juce::AudioBuffer<float>& buffe
     float* left = buffer.getWritePointer(0);
     float* right =
         (totalInputs > 1 || totalOutputs > 1) && bufferChannels > 1 ? buffer.getWritePointer(1) : nullptr;
+
+    // A single NaN or infinite sample from the host would stay in every filter memory of the
+    // module for good; such samples count as silence.
+    silenceNonFiniteSamples(left, numSamples);
+    if (right != nullptr && totalInputs > 1)
+        silenceNonFiniteSamples(right, numSamples);
 
     if (totalInputs <= 1 && totalOutputs > 1 && right != nullptr)
         juce::FloatVectorOperations::copy(right, left, numSamples);

@@ -162,6 +162,8 @@ private:
         JUCE_DECLARE_NON_COPYABLE(SlotLockScope)
     };
 
+    static void silenceNonFiniteSamples(float* samples, int numSamples) noexcept;
+
     // Slot helpers; all but releaseSlotLock expect slotLock_ to be held.
     void applyPendingChanges();
     void releaseSlotLock();

@@ -301,3 +301,26 @@ TEST_F(ProcessorAudio, SyncedRotationFollowsTheHostTempo)
     EXPECT_TRUE(buffersEqual(at120, at120Again, 2));
     EXPECT_GT(maxAbsDifference(at120, at60, 0), 0.01f);
 }
+
+TEST_F(ProcessorAudio, ABlockOfNonFiniteInputDoesNotSilenceTheEffectForGood)
+{
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()})
+    {
+        Processor processor;
+        ASSERT_TRUE(processor.setBusesLayout(layout(stereo, stereo)));
+        processor.prepareToPlay(48000.0, 256);
+
+        auto poisoned = makeSignal(2, 256, 48000.0f);
+        poisoned.setSample(0, 17, bad);
+        poisoned.setSample(1, 200, bad);
+        juce::MidiBuffer midi;
+        processor.processBlock(poisoned, midi);
+        EXPECT_TRUE(allFinite(poisoned)) << bad;
+
+        auto after = makeSignal(2, 8192, 48000.0f);
+        processInBlocks(processor, after, 256);
+        EXPECT_TRUE(allFinite(after)) << bad;
+        EXPECT_GT(after.getRMSLevel(0, 4096, 4096), 0.05f) << bad;
+    }
+}
