@@ -760,21 +760,43 @@ void FondrelCavindelAudioProcessor::selectActiveChannel(int channel)
 //==============================================================================
 // Patch XML: writing.
 
-juce::XmlElement FondrelCavindelAudioProcessor::createPatchXml(bool forPresetFile)
+juce::XmlElement FondrelCavindelAudioProcessor::createPatchRoot() const
 {
-    const SlotLockScope lock(*this);
-
     juce::XmlElement root(patchTag);
     root.setAttribute("version", "1.0");
 
     auto deviceName = std::make_unique<juce::XmlElement>(deviceNameTag);
     deviceName->addTextElement(productName);
     root.addChildElement(deviceName.release());
+    return root;
+}
 
+std::unique_ptr<juce::XmlElement> FondrelCavindelAudioProcessor::createPropertiesElement() const
+{
+    // Readers find these by position: product, then versions.
     auto properties = std::make_unique<juce::XmlElement>(propertiesTag);
     properties->setAttribute("deviceProductID", productIdentifier);
     properties->setAttribute("deviceVersion", deviceVersion);
     properties->setAttribute("presetVersion", presetVersion);
+    return properties;
+}
+
+std::unique_ptr<juce::XmlElement> FondrelCavindelAudioProcessor::createChannelElement(int slot, int channel)
+{
+    auto channelElement = std::make_unique<juce::XmlElement>(channelTag);
+    channelElement->setAttribute("channel", channel);
+    channelElement->setAttribute(
+        "presetPath", programSlots_[static_cast<size_t>(slot)].presetPaths[static_cast<size_t>(channel)]);
+    addValueElements(*channelElement, slot, channel);
+    return channelElement;
+}
+
+juce::XmlElement FondrelCavindelAudioProcessor::createPatchXml(bool forPresetFile)
+{
+    const SlotLockScope lock(*this);
+
+    auto root = createPatchRoot();
+    auto properties = createPropertiesElement();
 
     if (forPresetFile)
     {
@@ -789,19 +811,12 @@ juce::XmlElement FondrelCavindelAudioProcessor::createPatchXml(bool forPresetFil
     properties->setAttribute("activePreset", getCurrentProgram());
     for (int slot = 0; slot < numPrograms; ++slot)
     {
-        const auto& programSlot = programSlots_[static_cast<size_t>(slot)];
         auto preset = std::make_unique<juce::XmlElement>(presetTag);
         preset->setAttribute("preset", slot);
-        preset->setAttribute("activeChannel", programSlot.activeChannel);
+        preset->setAttribute("activeChannel", programSlots_[static_cast<size_t>(slot)].activeChannel);
 
         for (int channel = 0; channel < numChannels; ++channel)
-        {
-            auto channelElement = std::make_unique<juce::XmlElement>(channelTag);
-            channelElement->setAttribute("channel", channel);
-            channelElement->setAttribute("presetPath", programSlot.presetPaths[static_cast<size_t>(channel)]);
-            addValueElements(*channelElement, slot, channel);
-            preset->addChildElement(channelElement.release());
-        }
+            preset->addChildElement(createChannelElement(slot, channel).release());
 
         properties->addChildElement(preset.release());
     }
@@ -825,29 +840,12 @@ juce::XmlElement FondrelCavindelAudioProcessor::createCurrentProgramXml()
     const SlotLockScope lock(*this);
 
     const int current = currentProgram_.load();
-    const auto& slot = programSlots_[static_cast<size_t>(current)];
-
-    juce::XmlElement root(patchTag);
-    root.setAttribute("version", "1.0");
-
-    auto deviceName = std::make_unique<juce::XmlElement>(deviceNameTag);
-    deviceName->addTextElement(productName);
-    root.addChildElement(deviceName.release());
-
-    auto properties = std::make_unique<juce::XmlElement>(propertiesTag);
-    properties->setAttribute("deviceProductID", productIdentifier);
-    properties->setAttribute("deviceVersion", deviceVersion);
-    properties->setAttribute("presetVersion", presetVersion);
-    properties->setAttribute("activeChannel", slot.activeChannel);
+    auto root = createPatchRoot();
+    auto properties = createPropertiesElement();
+    properties->setAttribute("activeChannel", programSlots_[static_cast<size_t>(current)].activeChannel);
 
     for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto channelElement = std::make_unique<juce::XmlElement>(channelTag);
-        channelElement->setAttribute("channel", channel);
-        channelElement->setAttribute("presetPath", slot.presetPaths[static_cast<size_t>(channel)]);
-        addValueElements(*channelElement, current, channel);
-        properties->addChildElement(channelElement.release());
-    }
+        properties->addChildElement(createChannelElement(current, channel).release());
     root.addChildElement(properties.release());
 
     return root;

@@ -183,6 +183,9 @@ private:
         return index >= 0 && index < static_cast<int>(parameterInfos_.size());
     }
     int findParameterInfoByName(const juce::String& name) const;
+    juce::XmlElement createPatchRoot() const;
+    std::unique_ptr<juce::XmlElement> createPropertiesElement() const;
+    std::unique_ptr<juce::XmlElement> createChannelElement(int slot, int channel);
     void applyHostStateLocked(const juce::XmlElement& xml);
     void applyCurrentProgramLocked(const juce::XmlElement& xml);
 

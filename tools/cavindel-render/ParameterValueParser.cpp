@@ -1,5 +1,6 @@
 #include "ParameterValueParser.h"
 
+#include "StrictNumber.h"
 #include "engine/ParameterMappings.h"
 
 #include <cerrno>
@@ -8,20 +9,7 @@
 
 namespace
 {
-bool parseNumber(juce::String text, double& result)
-{
-    text = text.trim();
-    if (text.isEmpty())
-        return false;
-    const auto utf8 = text.toStdString();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(utf8.c_str(), &end);
-    if (end == utf8.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value))
-        return false;
-    result = value;
-    return true;
-}
+using StrictNumber::parseDouble;
 
 // Drops a unit the user may have typed after the number ("5.2Hz", "60 %").
 juce::String withoutUnit(const juce::String& text, const char* unit)
@@ -91,7 +79,7 @@ ParameterValueParser::Result ParameterValueParser::parse(const juce::AudioProces
     if (normalised)
     {
         double value = 0.0;
-        if (!parseNumber(text, value))
+        if (!parseDouble(text, value))
             result.error = "\"" + text + "\" is not a number (parameter " + name + ")";
         else if (value < 0.0 || value > 1.0)
             result.error = "normalised value " + text + " of " + name + " is outside 0 to 1";
@@ -137,7 +125,7 @@ ParameterValueParser::parseDisplayNumber(const juce::AudioProcessorParameter& pa
     const bool known = displayRangeFor(name, range);
 
     double value = 0.0;
-    if (!parseNumber(withoutUnit(text, range.unit), value))
+    if (!parseDouble(withoutUnit(text, range.unit), value))
     {
         result.error = "\"" + text + "\" is not a number (parameter " + name + ")";
         return result;
