@@ -119,16 +119,12 @@ TEST_P(HostedBundleTest, IsDescribedAsTheProduct)
     EXPECT_FALSE(d.isInstrument);
     EXPECT_EQ(d.numInputChannels, 2);
     EXPECT_EQ(d.numOutputChannels, 2);
-    // The framework's LV2 wrapper writes every plug-in as a plain lv2:Plugin, so only the VST3
-    // description carries the modulation category.
+    // VST3 names its categories; the LV2 bundle declares the modulator class, which the host
+    // shows by its label.
     if (GetParam() == Format::vst3)
-    {
         EXPECT_EQ(d.category, "Fx|Modulation");
-    }
     else
-    {
-        EXPECT_FALSE(d.category.containsIgnoreCase("Instrument")) << d.category;
-    }
+        EXPECT_EQ(d.category, "Modulator Plugin");
 }
 
 TEST_P(HostedBundleTest, ShowsTheFourteenParametersInOrder)
