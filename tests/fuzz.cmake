@@ -30,6 +30,8 @@ find_program(CAVINDEL_CLANGXX clang++)
 if(CAVINDEL_CLANGXX AND NOT CAVINDEL_FUZZ)
     add_test(NAME PatchFuzzer.BoundedRun COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run-fuzz.sh 60)
     set_tests_properties(PatchFuzzer.BoundedRun PROPERTIES
-        ENVIRONMENT "CAVINDEL_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz;HOME=${CAVINDEL_TEST_HOME}"
+        # A fixed seed: the suite's run is a repeatable regression check; longer, freely seeded
+        # runs are for tests/fuzz/run-fuzz.sh by hand.
+        ENVIRONMENT "CAVINDEL_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz;HOME=${CAVINDEL_TEST_HOME};CAVINDEL_FUZZ_SEED=1"
         TIMEOUT 1800)
 endif()

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the patch-reader fuzz target with clang in build/fuzz and runs it for a bounded time
-# (default 60 seconds; pass another number of seconds as the first argument). New inputs go to
+# (default 60 seconds; pass another number of seconds as the first argument). CAVINDEL_FUZZ_SEED
+# fixes the fuzzer's seed (0, the default, picks a new one each run). New inputs go to
 # a scratch corpus in the build folder; the committed seeds in tests/fuzz/corpus are only read.
 # Exits non-zero when the fuzzer finds a crash, leak or failed check (the input is saved in the
 # build folder as crash-*, leak-* or timeout-*).
@@ -25,4 +26,5 @@ mkdir -p "$scratch" "$home"
 HOME="$home" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
     "$build/tests/cavindel_patch_fuzzer" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -seed="${CAVINDEL_FUZZ_SEED:-0}" \
     -artifact_prefix="$build/" "$scratch" "$root/tests/fuzz/corpus"
