@@ -105,13 +105,28 @@ bool PatchXmlCodec::isWellFormedText(const char* bytes, size_t numBytes)
 {
     // The framework's string and XML code walk UTF-8 without bounds checks: malformed sequences
     // or an embedded NUL would let them read past the end of the data.
-    return std::memchr(bytes, 0, numBytes) == nullptr
-           && juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(numBytes));
+    return std::memchr(bytes, 0, numBytes) == nullptr &&
+           juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(numBytes));
 }
 
 bool PatchXmlCodec::isAcceptableXmlText(const juce::String& text)
 {
-    return !hasUnsafeDocumentType(text) && !exceedsNestingDepth(text, maxNestingDepth);
+    return !hasUnsafeDocumentType(text) && !hasProcessingInstructionInBody(text) &&
+           !exceedsNestingDepth(text, maxNestingDepth);
+}
+
+bool PatchXmlCodec::hasProcessingInstructionInBody(const juce::String& text)
+{
+    // The framework's XML parser never returns from text followed by a processing instruction
+    // inside an element ("<a>x<?p?>y</a>"): a corrupt chunk or preset would hang the host. Our
+    // documents carry only the leading XML declaration, so any other "<?" is refused.
+    const auto body = text.trimStart();
+    const int first = body.indexOf("<?");
+    if (first < 0)
+        return false;
+    if (first > 0 || !body.startsWith("<?xml"))
+        return true;
+    return body.indexOf(first + 2, "<?") >= 0;
 }
 
 bool PatchXmlCodec::hasUnsafeDocumentType(const juce::String& text)

@@ -45,6 +45,7 @@ public:
     // True when the bytes are valid UTF-8 without a NUL, so the framework can walk them safely.
     static bool isWellFormedText(const char* bytes, size_t numBytes);
     static bool isAcceptableXmlText(const juce::String& text);
+    static bool hasProcessingInstructionInBody(const juce::String& text);
 
 private:
     static bool hasUnsafeDocumentType(const juce::String& text);

@@ -532,6 +532,12 @@ TEST_F(PatchXml, HostileDocumentsStayInsideTheSlots)
                   stateText.fromFirstOccurrenceOf("?>", false, false)),
          false, Expect::unchanged},
         {"deep nesting", rawChunk(juce::String::repeatedString("<a>", 200000)), false, Expect::unchanged},
+        // Text around a processing instruction sends the framework's parser into an endless loop.
+        {"processing instruction in text",
+         rawChunk(stateText.replace("<DeviceName>Fondrel", "<DeviceName>Fon<?p?>drel")), false,
+         Expect::unchanged},
+        {"processing instruction, current program", rawChunk("<zemviaPatch>x<?p?>y</zemviaPatch>"), true,
+         Expect::unchanged},
         {"14 presets", chunkFromText(withExtraPresets(2)), false, Expect::changedSane},
         {"4 channels", chunkFromText(withExtraChannels(2)), false, Expect::changedSane},
         {"activePreset 20", chunkFromText(withAttribute(-1, "activePreset", "20")), false,
