@@ -5,6 +5,7 @@
 #include "engine/SyncDivisionTable.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -170,8 +171,23 @@ void FondrelCavindelAudioProcessor::releaseResources() {}
 
 void FondrelCavindelAudioProcessor::silenceNonFiniteSamples(float* samples, int numSamples) noexcept
 {
+    // A NaN or infinity has every exponent bit set. The scan looks at the bits only, so the
+    // compiler turns it into a few vector instructions per block; the repair loop runs only for
+    // a block that needs it.
+    constexpr std::uint32_t exponentBits = 0x7f800000u;
+    std::uint32_t found = 0;
     for (int i = 0; i < numSamples; ++i)
-        samples[i] = std::isfinite(samples[i]) ? samples[i] : 0.0f;
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, samples + i, sizeof(bits));
+        found |= static_cast<std::uint32_t>((bits & exponentBits) == exponentBits);
+    }
+    if (found == 0)
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+        if (!std::isfinite(samples[i]))
+            samples[i] = 0.0f;
 }
 
 void FondrelCavindelAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
