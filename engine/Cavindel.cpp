@@ -655,7 +655,7 @@ void Cavindel::crossfade(float* left, float* right, int numSamples)
 }
 
 //==============================================================================
-void Cavindel::computeModulation(ModulationBlock& block, int count, bool withPan) noexcept
+CAVINDEL_VECTOR_CLONES void Cavindel::computeModulation(ModulationBlock& block, int count, bool withPan) noexcept
 {
     // The recurrences first (oscillators, distance smoother), then the per-sample arithmetic in
     // plain loops over the stretch, which the compiler turns into vector operations.

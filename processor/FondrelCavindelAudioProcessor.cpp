@@ -161,6 +161,9 @@ void FondrelCavindelAudioProcessor::prepareToPlay(double sampleRate, int maximum
     if (std::isfinite(rate) && rate > 0.0f)
         preparedSampleRate_ = juce::jlimit(minimumSampleRate, maximumSampleRate, rate);
 
+    // A host may restore state or switch programs on another thread meanwhile: those resync the
+    // module under the slot lock too, so the two never reset it at once.
+    const SlotLockScope lock(*this);
     effectModule_.setSampleRate(preparedSampleRate_);
     effectModule_.setBlockSize(currentBlockSize_, grew);
     resyncEffectModule(true);
@@ -325,6 +328,7 @@ void FondrelCavindelAudioProcessor::resyncEffectModule(bool)
 
 void FondrelCavindelAudioProcessor::resyncEffectModuleIfPrepared()
 {
+    const SlotLockScope lock(*this);
     if (prepared_)
         resyncEffectModule(false);
 }
@@ -357,18 +361,14 @@ void FondrelCavindelAudioProcessor::applyParameterChange(int index, float newVal
         return;
     }
 
-    // This call may come from the audio thread, or race a program switch that holds the slots:
-    // it never waits. The change is posted, and whoever holds the lock applies it, this thread
-    // when the lock is free.
+    // This call may come from the audio thread (hosts deliver automation there), or race a
+    // program switch that holds the slots: it takes no lock at all. The module gets the value
+    // at once through its own lock-free hand-over; the slot write is posted, and the next
+    // holder of the slot lock stores it before anything reads the slots.
     pendingSlotValues_[position].store(newValue);
     pendingSlotMask_.fetch_or(1u << index);
     controlsNeedUpdate_ = true;
-
-    if (slotLock_.tryEnter())
-    {
-        applyPendingChanges();
-        releaseSlotLock();
-    }
+    pushParameterToModule(index);
 }
 
 void FondrelCavindelAudioProcessor::setParameterValue(int index, float normalisedValue)
@@ -465,7 +465,6 @@ void FondrelCavindelAudioProcessor::applyPendingChanges()
 
         live[static_cast<size_t>(index)] =
             slotValueForChange(index, pendingSlotValues_[static_cast<size_t>(index)].load());
-        pushParameterToModule(index);
     }
 }
 

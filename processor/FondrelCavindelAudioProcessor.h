@@ -17,12 +17,14 @@
 //
 // Threads. processBlock runs on the audio thread and touches neither the slots nor any lock.
 // Parameter changes arrive on any thread (also the audio thread and while processing is
-// suspended). A change is posted as pending and applied (stored in the live channel, handed to
-// the module's lock-free hand-over) by whoever holds slotLock_: the notifying thread itself when
-// the lock is free, which it only tries and never waits for. Everything that reads or writes
-// the slots takes slotLock_, and every bulk change (program switch, A/B switch, preset load,
-// state restore) runs under it, so a racing change can never land in the wrong slot or channel.
-// Lock order: the callback lock (suspension) is never taken while slotLock_ is held.
+// suspended) and take no lock: the value goes to the module's lock-free hand-over at once, and
+// the slot write is posted for the next holder of slotLock_. Everything that reads or writes
+// the slots takes slotLock_ (and first stores what was posted), and every bulk change (program
+// switch, A/B switch, preset load, state restore, preparation) runs under it, so a racing
+// change can never land in the wrong slot or channel.
+// Lock order: the callback lock (suspension) is never taken while slotLock_ is held. Never call
+// the slot accessors from inside a parameter listener callback: the framework holds the
+// parameter's listener lock there, and a bulk change takes the two the other way round.
 class FondrelCavindelAudioProcessor : public juce::AudioProcessor,
                                       public juce::AudioProcessorParameter::Listener
 {
@@ -145,7 +147,7 @@ public:
     const juce::String presetFileExtension_{presetExtension};
 
     // The range of editor scales a document may set; others are limited to it.
-    static constexpr float minimumGuiScale = 0.5f;
+    static constexpr float minimumGuiScale = 375.0f / 530.0f; // the smallest window, 375 wide
     static constexpr float maximumGuiScale = 2.0f;
 
 private:

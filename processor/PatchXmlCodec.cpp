@@ -62,7 +62,7 @@ std::unique_ptr<juce::XmlElement> PatchXmlCodec::readExternalFile(const juce::Fi
 
     // Read one byte more than allowed, so a file that grew since getSize is still refused.
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock(data, static_cast<::ssize_t>(maxBytes + 1));
+    in.readIntoMemoryBlock(data, static_cast<juce::pointer_sized_int>(maxBytes + 1));
     if (static_cast<juce::int64>(data.getSize()) > maxBytes || data.isEmpty())
         return nullptr;
 

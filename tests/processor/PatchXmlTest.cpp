@@ -634,8 +634,10 @@ TEST_F(PatchXml, HostileValuesAreSkippedOrLimited)
         const char* text;
         float expected;
     };
-    for (const auto& c : {ScaleCase{"1e300", 2.0f}, ScaleCase{"-3", 0.5f}, ScaleCase{"0", 0.5f},
-                          ScaleCase{"nan", 1.25f}, ScaleCase{"1.5", 1.5f}})
+    // (375 / 530: the narrowest window the editor allows.)
+    for (const auto& c :
+         {ScaleCase{"1e300", 2.0f}, ScaleCase{"-3", 375.0f / 530.0f}, ScaleCase{"0", 375.0f / 530.0f},
+          ScaleCase{"nan", 1.25f}, ScaleCase{"1.5", 1.5f}, ScaleCase{"0.8", 0.8f}})
     {
         auto processor = makeMarkedProcessor();
         auto document = stateDocument;
