@@ -187,6 +187,26 @@ TEST(CavindelStereo, IdenticalChannelsStayIdenticalWithoutPanning)
     EXPECT_NE(left, right);
 }
 
+TEST(CavindelStereo, SwappingTheInputsSwapsTheOutputsWithoutPanning)
+{
+    // Without panning both channels run the same chain, so the right channel of one run must be
+    // the left channel of the mirrored run, to the bit, with and without the crossover shift.
+    for (const float shift : {0.0f, 1.0f})
+    {
+        const auto values = withValue(withValue(hostDefaults(), kStereoOn, 0.0f), kCrossoverShiftOn, shift);
+        auto straight = makePrepared(96000.0f, 512, values);
+        auto mirrored = makePrepared(96000.0f, 512, values);
+        auto left = noise(40000, 101);
+        auto right = sine(40000, 440.0, 96000.0);
+        auto mirroredLeft = right;
+        auto mirroredRight = left;
+        processStereo(*straight, left, right, 512);
+        processStereo(*mirrored, mirroredLeft, mirroredRight, 512);
+        EXPECT_EQ(left, mirroredRight) << "shift " << shift;
+        EXPECT_EQ(right, mirroredLeft) << "shift " << shift;
+    }
+}
+
 TEST(CavindelStereo, MonoEqualsTheLeftChannelOfStereoWithStereoOn)
 {
     for (const float shift : {0.0f, 1.0f})
