@@ -5,6 +5,7 @@
 // what comes out.
 #include "BuiltBundles.h"
 #include "JackServer.h"
+#include "tools/TemporaryFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -95,15 +96,7 @@ protected:
                  juce::String(client) + ":audio_out_1", juce::String(client) + ":audio_out_2"});
         metro.stop();
 
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
-        if (reader == nullptr)
-            return {};
-        juce::AudioBuffer<float> buffer(static_cast<int>(reader->numChannels),
-                                        static_cast<int>(reader->lengthInSamples));
-        reader->read(&buffer, 0, buffer.getNumSamples(), 0, true, true);
-        return buffer;
+        return TemporaryFolder::readAudio(file);
     }
 
     // How far an output channel is from the input: the residual energy relative to the input's.
