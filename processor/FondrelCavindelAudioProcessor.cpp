@@ -468,19 +468,6 @@ void FondrelCavindelAudioProcessor::applyPendingChanges()
     }
 }
 
-void FondrelCavindelAudioProcessor::releaseSlotLock()
-{
-    // A change posted while the lock was held found it taken and left itself to the holder:
-    // after letting go, look again, so that no posted change waits for the next holder.
-    for (;;)
-    {
-        slotLock_.exit();
-        if (pendingSlotMask_.load() == 0 || !slotLock_.tryEnter())
-            return;
-        applyPendingChanges();
-    }
-}
-
 FondrelCavindelAudioProcessor::SlotLockScope::SlotLockScope(FondrelCavindelAudioProcessor& owner)
     : owner_(owner)
 {
@@ -491,7 +478,7 @@ FondrelCavindelAudioProcessor::SlotLockScope::SlotLockScope(FondrelCavindelAudio
 FondrelCavindelAudioProcessor::SlotLockScope::~SlotLockScope()
 {
     owner_.applyPendingChanges();
-    owner_.releaseSlotLock();
+    owner_.slotLock_.exit();
 }
 
 void FondrelCavindelAudioProcessor::pushParameterToModule(int index)

@@ -151,8 +151,7 @@ public:
     static constexpr float maximumGuiScale = 2.0f;
 
 private:
-    // Holds slotLock_ for a scope; on entry and on exit it applies the deferred changes, and it
-    // releases the lock so that a change deferred meanwhile is never left waiting.
+    // Holds slotLock_ for a scope; on entry and on exit it stores the posted parameter changes.
     class SlotLockScope
     {
     public:
@@ -166,9 +165,8 @@ private:
 
     static void silenceNonFiniteSamples(float* samples, int numSamples) noexcept;
 
-    // Slot helpers; all but releaseSlotLock expect slotLock_ to be held.
+    // Slot helpers; they expect slotLock_ to be held.
     void applyPendingChanges();
-    void releaseSlotLock();
     float slotValueForChange(int index, float receivedValue) const;
     float moduleValueFor(int index) const;
     void pushParameterToModule(int index);
@@ -227,13 +225,12 @@ private:
     int suspendedChangeDepth_ = 0;
     Cavindel effectModule_;
 
-    // Slot lock (recursive: a bulk change's own parameter notifications come back through the
-    // listener on the same thread). Never taken by processBlock; parameter notifications only
-    // try it and never wait.
+    // Slot lock (recursive: a bulk change takes it in steps that nest). Never taken by
+    // processBlock nor by parameter notifications.
     juce::CriticalSection slotLock_;
-    // Deferred changes: the latest value each parameter received, and which are waiting to be
-    // stored in the live channel and handed to the module. Whoever holds slotLock_ applies
-    // them, in one order for all threads.
+    // Posted changes: the latest value each parameter received, and which are waiting to be
+    // stored in the live channel. Whoever takes slotLock_ next stores them, in one order for all
+    // threads.
     std::array<std::atomic<float>, numParameters> pendingSlotValues_{};
     std::atomic<std::uint32_t> pendingSlotMask_{0};
     // The last value handed to the module per parameter (always finite, 0..1).
