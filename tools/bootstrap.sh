@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libbenchmark-dev ccache
     jackd2 jalv lilv-utils lv2-dev calf-plugins
     clang libclang-rt-14-dev
+    fonts-open-sans xvfb xauth
 )
 
 missing=()
