@@ -1,8 +1,10 @@
 // The factory presets in resources/presets are exactly what the preset writer makes today, and
 // every one of them loads through the processor's own reader.
 #include "FactoryPresetWriter.h"
+#include "ScratchFolderRoots.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "processor/PatchLoadResult.h"
+#include "ui/product/FactoryPresetInstaller.h"
 
 #include <gtest/gtest.h>
 
@@ -73,5 +75,32 @@ TEST_F(FactoryPresetFilesTest, InitialPresetsHoldTheProcessorsInitialValues)
         presetFolder.getChildFile(FondrelCavindelAudioProcessor::defaultPresetFileName).loadFileAsString(),
         initial);
     EXPECT_EQ(presetFolder.getChildFile("Init.zcvdp").loadFileAsString(), initial);
+}
+
+TEST_F(FactoryPresetFilesTest, InstallScriptPutsThePresetsWhereThePlugInLooks)
+{
+    const ScratchFolderRoots scratch;
+    // Where the plug-in looks with the system's folders; the script installs below DESTDIR.
+    const auto previous = Zemvia::FolderRoots::setCurrent(nullptr);
+    const auto systemFolder = Zemvia::FactoryPresetInstaller::getVersionPresetsFolder();
+    Zemvia::FolderRoots::setCurrent(previous);
+    const juce::File installed(scratch.base().getFullPathName() + systemFolder.getFullPathName());
+
+    juce::ChildProcess script;
+    ASSERT_TRUE(script.start(
+        juce::StringArray{"env", "DESTDIR=" + scratch.base().getFullPathName(),
+                          juce::String(CAVINDEL_SOURCE_DIR) + "/tools/install-factory-presets.sh",
+                          CAVINDEL_FACTORY_PRESETS_BINARY}));
+    const auto output = script.readAllProcessOutput();
+    EXPECT_EQ(script.getExitCode(), 0u) << output;
+
+    for (const auto& name : committedFileNames())
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(installed.getChildFile(name).loadFileAsString(),
+                  presetFolder.getChildFile(name).loadFileAsString());
+    }
+    EXPECT_EQ(installed.getNumberOfChildFiles(juce::File::findFiles),
+              static_cast<int>(committedFileNames().size()));
 }
 } // namespace

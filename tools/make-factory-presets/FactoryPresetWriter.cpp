@@ -43,10 +43,9 @@ juce::Result FactoryPresetWriter::writeAll(const juce::File& folder)
             return juce::Result::fail(document.error);
 
         const auto file = folder.getChildFile(document.fileName);
-        const juce::TemporaryFile temporary(file, juce::TemporaryFile::useHiddenFile);
         const auto bytes = document.text.toStdString();
-        if (!temporary.getFile().replaceWithData(bytes.data(), bytes.size()) ||
-            !temporary.overwriteTargetFileWithTemporary())
+        // The framework writes a hidden temporary file and renames it over the old one.
+        if (!file.replaceWithData(bytes.data(), bytes.size()))
             return juce::Result::fail("cannot write " + file.getFullPathName());
     }
     return juce::Result::ok();
