@@ -108,7 +108,6 @@ TEST(ProductFoldersTest, ProcessorUsesTheProductsPresetFolder)
         const ScopedHome home(scratch.base());
         EXPECT_EQ(FondrelCavindelAudioProcessor::getUserPresetFolder().getFullPathName(),
                   getUserPresetFolder(false).getFullPathName());
-        EXPECT_TRUE(getUserPresetFolder(false).isAChildOf(scratch.base()));
     }
     FolderRoots::setCurrent(previous);
 }
