@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace processor_test;
 
 namespace
@@ -103,13 +105,12 @@ juce::String presetText(const juce::StringPairArray& values,
 }
 
 // Checks what must hold after any document, however hostile: channels 0 or 1, values finite
-// within 0..1, a sane editor scale, and an instance that still plays and saves.
+// within 0..1, a finite editor scale, and an instance that still plays and saves.
 void expectSaneAndWorking(Processor& processor)
 {
     EXPECT_GE(processor.getCurrentProgram(), 0);
     EXPECT_LT(processor.getCurrentProgram(), 12);
-    EXPECT_GE(processor.guiScale_.load(), Processor::minimumGuiScale);
-    EXPECT_LE(processor.guiScale_.load(), Processor::maximumGuiScale);
+    EXPECT_TRUE(std::isfinite(processor.guiScale_.load()));
     for (int slot = 0; slot < 12; ++slot)
     {
         const auto programSlot = processor.getProgramSlot(slot);
@@ -628,16 +629,16 @@ TEST_F(PatchXml, HostileValuesAreSkippedOrLimited)
         EXPECT_TRUE(std::isfinite(processor->getEffectModule().getParameter(kMix)));
     }
 
-    // Scale: limited to the editor's range; a value that is not a number keeps the current one.
+    // Scale: any number is kept as stored (the editor limits it when it opens), one beyond a
+    // float's range as the largest float; a value that is not a number keeps the current one.
     struct ScaleCase
     {
         const char* text;
         float expected;
     };
-    // (375 / 530: the narrowest window the editor allows.)
-    for (const auto& c :
-         {ScaleCase{"1e300", 2.0f}, ScaleCase{"-3", 375.0f / 530.0f}, ScaleCase{"0", 375.0f / 530.0f},
-          ScaleCase{"nan", 1.25f}, ScaleCase{"1.5", 1.5f}, ScaleCase{"0.8", 0.8f}})
+    for (const auto& c : {ScaleCase{"1e300", std::numeric_limits<float>::max()}, ScaleCase{"-3", -3.0f},
+                          ScaleCase{"0", 0.0f}, ScaleCase{"nan", 1.25f}, ScaleCase{"inf", 1.25f},
+                          ScaleCase{"1.5", 1.5f}, ScaleCase{"0.8", 0.8f}, ScaleCase{"3", 3.0f}})
     {
         auto processor = makeMarkedProcessor();
         auto document = stateDocument;
