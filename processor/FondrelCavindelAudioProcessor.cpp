@@ -259,15 +259,6 @@ bool FondrelCavindelAudioProcessor::isBusesLayoutSupported(const BusesLayout& la
 }
 
 //==============================================================================
-void FondrelCavindelAudioProcessor::resyncEffectModule(bool)
-{
-    moduleLink_.resync();
-}
-
-void FondrelCavindelAudioProcessor::resyncEffectModuleIfPrepared()
-{
-    programBank_.resyncModuleIfPrepared();
-}
 
 //==============================================================================
 // Parameter routing.
@@ -309,16 +300,6 @@ void FondrelCavindelAudioProcessor::setParameterValue(int index, float normalise
         parameterObjects_[static_cast<size_t>(index)]->setValueNotifyingHost(normalisedValue);
 }
 
-float FondrelCavindelAudioProcessor::getStoredParameterValue(int index)
-{
-    return programBank_.getLiveValue(index);
-}
-
-void FondrelCavindelAudioProcessor::updateEffectModuleParameter(int index)
-{
-    moduleLink_.update(index);
-}
-
 juce::String FondrelCavindelAudioProcessor::getParameterInfoName(int index) const
 {
     return ProgramBank::isValidParameter(index) ? parameterInfos_[static_cast<size_t>(index)].name
@@ -343,28 +324,14 @@ ProgramBank::Values FondrelCavindelAudioProcessor::initialSlotValues() const
 //==============================================================================
 // Programs.
 
-int FondrelCavindelAudioProcessor::getNumPrograms()
-{
-    return numPrograms;
-}
-
-int FondrelCavindelAudioProcessor::getCurrentProgram()
-{
-    return currentProgram_.load();
-}
-
-void FondrelCavindelAudioProcessor::setCurrentProgram(int index)
-{
-    programBank_.selectProgram(index);
-}
-
 const juce::String FondrelCavindelAudioProcessor::getProgramName(int index)
 {
     if (!ProgramBank::isValidProgram(index))
         return {};
 
-    const auto path = programBank_.getPresetPath(index, programBank_.getActiveChannel(index));
-    return getUserPresetFolder().getChildFile(path).getFileNameWithoutExtension();
+    return getUserPresetFolder()
+        .getChildFile(programBank_.getLivePresetPath(index))
+        .getFileNameWithoutExtension();
 }
 
 void FondrelCavindelAudioProcessor::changeProgramName(int, const juce::String&) {}
@@ -372,11 +339,6 @@ void FondrelCavindelAudioProcessor::changeProgramName(int, const juce::String&) 
 juce::File FondrelCavindelAudioProcessor::getUserPresetFolder()
 {
     return Zemvia::getUserPresetFolder(false);
-}
-
-void FondrelCavindelAudioProcessor::initialiseProgramSlots()
-{
-    programBank_.initialise(initialSlotValues(), defaultPresetFileName);
 }
 
 void FondrelCavindelAudioProcessor::loadPresetIntoAllSlots(const juce::String& presetName)
@@ -395,100 +357,12 @@ void FondrelCavindelAudioProcessor::loadPresetIntoAllSlots(const juce::String& p
                                     juce::String("Init.") + presetExtension);
 }
 
-ProgramSlot FondrelCavindelAudioProcessor::getProgramSlot(int slot)
-{
-    return programBank_.getSlot(slot);
-}
-
-int FondrelCavindelAudioProcessor::getActiveChannel(int slot)
-{
-    return programBank_.getActiveChannel(slot);
-}
-
-juce::String FondrelCavindelAudioProcessor::getPresetPath(int slot, int channel)
-{
-    return programBank_.getPresetPath(slot, channel);
-}
-
-void FondrelCavindelAudioProcessor::setPresetPath(int slot, int channel, const juce::String& path)
-{
-    programBank_.setPresetPath(slot, channel, path);
-}
-
-float FondrelCavindelAudioProcessor::getSlotValue(int slot, int channel, int index)
-{
-    return programBank_.getValue(slot, channel, index);
-}
-
-void FondrelCavindelAudioProcessor::setSlotValue(int slot, int channel, int index, float value)
-{
-    programBank_.setValue(slot, channel, index, value);
-}
-
-void FondrelCavindelAudioProcessor::copyChannel(int sourceChannel, int destinationChannel)
-{
-    programBank_.copyChannel(sourceChannel, destinationChannel);
-}
-
-void FondrelCavindelAudioProcessor::selectActiveChannel(int channel)
-{
-    programBank_.selectChannel(channel);
-}
-
 //==============================================================================
 // Patch XML.
-
-juce::XmlElement FondrelCavindelAudioProcessor::createPatchXml(bool forPresetFile)
-{
-    return patchDocument_.createPatchXml(forPresetFile);
-}
-
-juce::XmlElement FondrelCavindelAudioProcessor::createCurrentProgramXml()
-{
-    return patchDocument_.createCurrentProgramXml();
-}
-
-void FondrelCavindelAudioProcessor::addValueElements(juce::XmlElement& parent, int slot, int channel)
-{
-    patchDocument_.addValueElements(parent, slot, channel);
-}
-
-void FondrelCavindelAudioProcessor::addValueElement(juce::XmlElement& parent, int slot, int channel,
-                                                    int index, int maxValue, bool isInteger)
-{
-    patchDocument_.addValueElement(parent, slot, channel, index, maxValue, isInteger);
-}
 
 int FondrelCavindelAudioProcessor::applyPatchXml(const juce::XmlElement* xml, bool isPresetFile)
 {
     return static_cast<int>(patchDocument_.applyPatchXml(xml, isPresetFile));
-}
-
-void FondrelCavindelAudioProcessor::applyValueElementsToParameters(const juce::XmlElement* firstValue)
-{
-    patchDocument_.applyValueElementsToParameters(firstValue);
-}
-
-void FondrelCavindelAudioProcessor::applyValueElementsToSlot(const juce::XmlElement* firstValue, int slot,
-                                                             int channel)
-{
-    patchDocument_.applyValueElementsToSlot(firstValue, slot, channel);
-}
-
-bool FondrelCavindelAudioProcessor::differsFromPatch(const juce::XmlElement* xml)
-{
-    return patchDocument_.differsFromPatch(xml);
-}
-
-bool FondrelCavindelAudioProcessor::applyCurrentProgramXml(const juce::XmlElement& xml)
-{
-    return patchDocument_.applyCurrentProgramXml(xml);
-}
-
-void FondrelCavindelAudioProcessor::findStoredValueByName(const juce::XmlElement& valueElement, int& maxValue,
-                                                          float& storedValue)
-{
-    patchDocument_.findStoredValueByName(valueElement, maxValue, storedValue);
 }
 
 //==============================================================================

@@ -60,9 +60,9 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram(int index) override;
+    int getNumPrograms() override { return numPrograms; }
+    int getCurrentProgram() override { return currentProgram_.load(); }
+    void setCurrentProgram(int index) override { programBank_.selectProgram(index); }
     const juce::String getProgramName(int index) override;
     void changeProgramName(int index, const juce::String& newName) override;
 
@@ -79,54 +79,88 @@ public:
 
     //==============================================================================
     // Module synchronisation.
-    void resyncEffectModule(bool calledFromPrepare);
-    void resyncEffectModuleIfPrepared();
+    // The same work whether preparation calls it or a bulk change.
+    void resyncEffectModule(bool /*calledFromPrepare*/) { moduleLink_.resync(); }
+    void resyncEffectModuleIfPrepared() { programBank_.resyncModuleIfPrepared(); }
 
     //==============================================================================
     // Parameters and routing.
     void applyParameterChange(int index, float newValue);
     void setParameterValue(int index, float normalisedValue);
-    float getStoredParameterValue(int index);
-    void updateEffectModuleParameter(int index);
+    float getStoredParameterValue(int index) { return programBank_.getLiveValue(index); }
+    void updateEffectModuleParameter(int index) { moduleLink_.update(index); }
     juce::String getParameterInfoName(int index) const;
     float getInitialParameterValue(int index) const;
     const std::vector<ParameterInfo>& getParameterInfos() const { return parameterInfos_; }
 
     //==============================================================================
     // Program slots.
-    void initialiseProgramSlots();
+    void initialiseProgramSlots() { programBank_.initialise(initialSlotValues(), defaultPresetFileName); }
     void loadPresetIntoAllSlots(const juce::String& presetName);
 
     // Guarded slot access for the user interface (message thread) and tools.
-    ProgramSlot getProgramSlot(int slot);
-    int getActiveChannel(int slot);
-    juce::String getPresetPath(int slot, int channel);
-    void setPresetPath(int slot, int channel, const juce::String& path);
-    float getSlotValue(int slot, int channel, int index);
-    void setSlotValue(int slot, int channel, int index, float value);
+    ProgramSlot getProgramSlot(int slot) { return programBank_.getSlot(slot); }
+    int getActiveChannel(int slot) { return programBank_.getActiveChannel(slot); }
+    juce::String getPresetPath(int slot, int channel) { return programBank_.getPresetPath(slot, channel); }
+    void setPresetPath(int slot, int channel, const juce::String& path)
+    {
+        programBank_.setPresetPath(slot, channel, path);
+    }
+    float getSlotValue(int slot, int channel, int index)
+    {
+        return programBank_.getValue(slot, channel, index);
+    }
+    void setSlotValue(int slot, int channel, int index, float value)
+    {
+        programBank_.setValue(slot, channel, index, value);
+    }
     // Copies one channel of the current slot (values and preset path) onto the other.
-    void copyChannel(int sourceChannel, int destinationChannel);
+    void copyChannel(int sourceChannel, int destinationChannel)
+    {
+        programBank_.copyChannel(sourceChannel, destinationChannel);
+    }
     // The A/B switch: makes channel live in the current slot and pushes its values to the
     // parameters and the module under suspended processing.
-    void selectActiveChannel(int channel);
+    void selectActiveChannel(int channel) { programBank_.selectChannel(channel); }
 
     // The product's user preset folder (documents/Zemvia/Presets/FondrelCavindel).
     static juce::File getUserPresetFolder();
 
     //==============================================================================
     // Patch XML.
-    juce::XmlElement createPatchXml(bool forPresetFile);
-    juce::XmlElement createCurrentProgramXml();
-    void addValueElements(juce::XmlElement& parent, int slot, int channel);
+    juce::XmlElement createPatchXml(bool forPresetFile)
+    {
+        return patchDocument_.createPatchXml(forPresetFile);
+    }
+    juce::XmlElement createCurrentProgramXml() { return patchDocument_.createCurrentProgramXml(); }
+    void addValueElements(juce::XmlElement& parent, int slot, int channel)
+    {
+        patchDocument_.addValueElements(parent, slot, channel);
+    }
     void addValueElement(juce::XmlElement& parent, int slot, int channel, int index, int maxValue,
-                         bool isInteger);
+                         bool isInteger)
+    {
+        patchDocument_.addValueElement(parent, slot, channel, index, maxValue, isInteger);
+    }
 
     int applyPatchXml(const juce::XmlElement* xml, bool isPresetFile);
-    void applyValueElementsToParameters(const juce::XmlElement* firstValue);
-    void applyValueElementsToSlot(const juce::XmlElement* firstValue, int slot, int channel);
-    bool differsFromPatch(const juce::XmlElement* xml);
-    bool applyCurrentProgramXml(const juce::XmlElement& xml);
-    void findStoredValueByName(const juce::XmlElement& valueElement, int& maxValue, float& storedValue);
+    void applyValueElementsToParameters(const juce::XmlElement* firstValue)
+    {
+        patchDocument_.applyValueElementsToParameters(firstValue);
+    }
+    void applyValueElementsToSlot(const juce::XmlElement* firstValue, int slot, int channel)
+    {
+        patchDocument_.applyValueElementsToSlot(firstValue, slot, channel);
+    }
+    bool differsFromPatch(const juce::XmlElement* xml) { return patchDocument_.differsFromPatch(xml); }
+    bool applyCurrentProgramXml(const juce::XmlElement& xml)
+    {
+        return patchDocument_.applyCurrentProgramXml(xml);
+    }
+    void findStoredValueByName(const juce::XmlElement& valueElement, int& maxValue, float& storedValue)
+    {
+        patchDocument_.findStoredValueByName(valueElement, maxValue, storedValue);
+    }
 
     // Preset documents from outside: parsed with a size limit and without any access to other
     // files. Null when the text or file cannot be used.

@@ -46,12 +46,6 @@ TEST_F(PatchXml, FreshInstanceDocumentsMatchTheGoldenFiles)
 
 namespace
 {
-bool isSwitchIndex(int index)
-{
-    return index == kOnBypass || index == kReverseOn || index == kCrossoverShiftOn || index == kStereoOn ||
-           index == kSyncOn;
-}
-
 // Distinct values in every slot and channel, a non-default current program, live channel,
 // paths and editor settings: any change a reader makes shows in the host-state text.
 std::unique_ptr<Processor> makeMarkedProcessor()
@@ -67,7 +61,7 @@ std::unique_ptr<Processor> makeMarkedProcessor()
             {
                 float value =
                     0.02f + 0.03f * static_cast<float>(slot * 2 + channel) + 0.0013f * static_cast<float>(i);
-                if (isSwitchIndex(i))
+                if (HostParameterTable::isSwitch(i))
                     value = static_cast<float>((slot + channel + i) % 2);
                 if (i == kRateSync)
                     value = static_cast<float>((slot + channel) % 19) / 18.0f;
