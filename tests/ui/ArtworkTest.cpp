@@ -148,7 +148,7 @@ TEST(Artwork, EverySliderHasADarkSlotAlongItsTravelAndALabelAbove)
 TEST(Artwork, FootswitchFramesShowTheLampAndThePress)
 {
     const auto strip = footswitch();
-    const juce::Point<int> lamp(55, 28);
+    const juce::Point<int> lamp(55, 36);
     const juce::Point<int> cap(55, 118);
     float lampBrightness[4];
     for (int i = 0; i < 4; ++i)
