@@ -66,6 +66,13 @@ void BackgroundArtwork::drawPanel(juce::Graphics& g)
 {
     M::fillBrushed(g, {0, 0, L::width, L::height}, P::panelTop, P::panelBottom, 0x5eed0001);
 
+    // The light from the top left leaves a broad, soft sheen on the metal.
+    const juce::Point<float> light(0.0f, (float)L::coveredBandHeight);
+    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.05f), light,
+                                           juce::Colours::white.withAlpha(0.0f),
+                                           light.translated(1100.0f, 0.0f), true));
+    g.fillRect(0, 0, L::width, L::height);
+
     // Darker rim along the sides and the bottom edge of the faceplate.
     g.setColour(juce::Colours::black.withAlpha(0.35f));
     g.fillRect(0, 0, 3, L::height);
