@@ -69,7 +69,7 @@ TEST(VerticalSliderPaint, AnInvalidImageAfterAHandleKeepsNothingDrawn)
     EXPECT_EQ(paintedRows(widgettest::paintToImage(slider)), std::make_pair(-1, -1));
 }
 
-class VerticalSliderMouse : public widgettest::DesktopTest
+class VerticalSliderMouse : public ::testing::Test
 {
 protected:
     VerticalSliderMouse() { slider.setBounds(0, 0, 30, 100); }

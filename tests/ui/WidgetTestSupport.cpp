@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -13,11 +14,17 @@ namespace widgettest
 {
 namespace
 {
-// The framework's globals, kept for the whole program like a host keeps them.
+// The framework's globals, kept for the whole program like a host keeps them; the display is in
+// place before any test can reach the desktop.
 class FrameworkEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { framework_ = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void SetUp() override
+    {
+        useOwnDisplay();
+        framework_ = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
     void TearDown() override { framework_.reset(); }
 
 private:
@@ -49,14 +56,17 @@ public:
             dup2(devNull, STDIN_FILENO);
             dup2(devNull, STDOUT_FILENO);
             dup2(devNull, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-nolisten", "tcp", "-screen", "0",
-                   "1024x768x24", static_cast<char*>(nullptr));
+            // -noreset keeps the atoms below alive between client connections.
+            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-nolisten", "tcp", "-noreset", "-screen",
+                   "0", "1024x768x24", static_cast<char*>(nullptr));
             _exit(127);
         }
         ::close(fds[1]);
         if (pid_ > 0)
             display_ = readDisplayNumber(fds[0]);
         ::close(fds[0]);
+        if (!display_.empty())
+            createWindowManagerAtoms(display_);
     }
 
     ~OwnXvfb()
@@ -82,6 +92,31 @@ private:
             number += c;
         }
         return number.empty() ? std::string{} : ":" + number;
+    }
+
+    // A server without a window manager lacks the window-manager protocol atoms, and the
+    // framework sets and reads window properties by them without checking them, which is a fatal
+    // X error. Creating them, as any window manager would, lets windows open on the bare server.
+    static void createWindowManagerAtoms(const std::string& display)
+    {
+        void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (x11 == nullptr)
+            return;
+        using OpenDisplay = void* (*)(const char*);
+        using InternAtom = unsigned long (*)(void*, const char*, int);
+        using CloseDisplay = int (*)(void*);
+        const auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+        const auto intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+        const auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+        if (open != nullptr && intern != nullptr && close != nullptr)
+            if (void* connection = open(display.c_str()))
+            {
+                for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                         "WM_CHANGE_STATE", "WM_STATE"})
+                    intern(connection, name, 0);
+                close(connection);
+            }
+        dlclose(x11);
     }
 
     pid_t pid_ = -1;

@@ -4,22 +4,15 @@
 
 #include <gtest/gtest.h>
 
-// Helpers for the widget tests: the framework set up once per test program, a display of the
-// program's own for the tests that need the desktop (mouse sources, menus, windows), synthetic
-// mouse events, painting into images and collecting broadcast messages.
+// Helpers for the widget tests: the framework set up once per test program with a display of the
+// program's own (for the mouse sources, menus and windows of the desktop), synthetic mouse
+// events, painting into images and collecting broadcast messages.
 namespace widgettest
 {
 // Starts an Xvfb of this test program's own (it picks a free display number itself) and points
-// DISPLAY at it; it is stopped when the program ends. Must run before the first use of the
-// desktop in the process, which every fixture below arranges.
+// DISPLAY at it; it is stopped when the program ends. The framework's first use of the desktop
+// connects to it, so it runs before any test: the program's global set-up calls it.
 void useOwnDisplay();
-
-// A fixture for tests that touch the desktop.
-class DesktopTest : public ::testing::Test
-{
-public:
-    static void SetUpTestSuite() { useOwnDisplay(); }
-};
 
 // A mouse event at pos in c's coordinates, as if the mouse had gone down at downPos.
 juce::MouseEvent mouseEvent(juce::Component& c, juce::Point<float> pos, juce::ModifierKeys mods,
