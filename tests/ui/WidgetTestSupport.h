@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 // Helpers for the widget tests: the framework set up once per test program with a display of the
 // program's own (for the mouse sources, menus and windows of the desktop), synthetic mouse
 // events, painting into images and collecting broadcast messages.
@@ -23,6 +25,9 @@ void click(juce::Component& c, juce::Point<float> pos);
 
 // Paints c (and its children) into a cleared image of its size.
 juce::Image paintToImage(juce::Component& c);
+
+// The number of pixels with any opacity at all.
+int opaquePixelCount(const juce::Image& image);
 
 // Runs the message loop until the queue has been worked through for a while.
 void pumpMessages(int milliseconds = 50);
@@ -57,3 +62,20 @@ public:
     int count = 0;
 };
 } // namespace widgettest
+
+// Readable texts in test failure messages.
+namespace juce
+{
+inline void PrintTo(const String& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const StringArray& texts, std::ostream* os)
+{
+    *os << '{';
+    for (int i = 0; i < texts.size(); ++i)
+        *os << (i == 0 ? "\"" : ", \"") << texts[i].toStdString() << '"';
+    *os << '}';
+}
+} // namespace juce
