@@ -1,9 +1,6 @@
 #include "ui/kit/GuiKitHeaderConstants.h"
 
-#if __has_include(<BinaryData.h>)
 #include <BinaryData.h>
-#define CAVINDEL_HAS_EMBEDDED_FONTS 1
-#endif
 
 namespace Zemvia
 {
@@ -11,23 +8,8 @@ namespace
 {
 juce::Typeface::Ptr typefaceFromData(const char* data, int size)
 {
-    if (data == nullptr || size <= 0)
-        return {};
     return typefaceFromMemory(data, static_cast<size_t>(size));
 }
-
-#if !CAVINDEL_HAS_EMBEDDED_FONTS
-// Until the font resources are part of the build the framework's default face stands in.
-namespace BinaryData
-{
-constexpr const char* OpenSansRegular_ttf = nullptr;
-constexpr int OpenSansRegular_ttfSize = 0;
-constexpr const char* OpenSansSemibold_ttf = nullptr;
-constexpr int OpenSansSemibold_ttfSize = 0;
-constexpr const char* OpenSansBold_ttf = nullptr;
-constexpr int OpenSansBold_ttfSize = 0;
-} // namespace BinaryData
-#endif
 
 // Bar k of the level meter, k from 1 to 10, left to right.
 constexpr const char* meterBarPathData[] = {
@@ -135,8 +117,6 @@ juce::Typeface::Ptr openSansBoldTypeface()
 
 juce::Font fontFromTypeface(const juce::Typeface::Ptr& typeface, float height)
 {
-    if (typeface == nullptr)
-        return juce::Font(height);
     return juce::Font(typeface).withHeight(height);
 }
 

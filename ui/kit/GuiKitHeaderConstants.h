@@ -104,7 +104,7 @@ juce::Typeface::Ptr openSansRegularTypeface();
 juce::Typeface::Ptr openSansSemiBoldTypeface();
 juce::Typeface::Ptr openSansBoldTypeface();
 
-// A font of the given face and height; the framework's default face when the face is missing.
+// A font of one of the faces above at the given height.
 juce::Font fontFromTypeface(const juce::Typeface::Ptr& typeface, float height);
 
 // Eleven meter shapes: index 0 all ten bars in one path, index k bar k alone.
