@@ -52,7 +52,7 @@ juce::Image numberedStrip(int frameCount)
 // The frame on screen; -1 when nothing is drawn.
 int shownFrame(Strip& strip)
 {
-    const auto pixel = widgettest::paintToImage(strip).getPixelAt(frameSize / 2, frameSize / 2);
+    const auto pixel = PaintedPixels::paint(strip).getPixelAt(frameSize / 2, frameSize / 2);
     return pixel.getAlpha() == 0 ? -1 : pixel.getRed();
 }
 
@@ -139,7 +139,11 @@ TEST(AnimationStrip, TooFewFramesNeitherDividesByZeroNorDrawsOutsideTheStrip)
     }
 }
 
-TEST(AnimationStrip, ClickOpensTheAddressOncePerPress)
+class AnimationStripOnScreen : public widgettest::OnScreenTest
+{
+};
+
+TEST_F(AnimationStripOnScreen, ClickOpensTheAddressOncePerPress)
 {
     struct Case
     {
@@ -311,8 +315,7 @@ TEST(AnimationScrambledString, TransparentUntilAColourIsSet)
     text->setBounds(0, 0, 80, 30);
     tick(*text, 10);
 
-    const auto opaquePixels = [&text]
-    { return widgettest::opaquePixelCount(widgettest::paintToImage(*text)); };
+    const auto opaquePixels = [&text] { return PaintedPixels::countDrawn(PaintedPixels::paint(*text)); };
     EXPECT_EQ(opaquePixels(), 0);
     text->setTextColour(juce::Colours::white);
     EXPECT_GT(opaquePixels(), 0);
@@ -364,7 +367,7 @@ TEST(AnimationScrollingString, DrawsNothingWithoutLinesOrBeforeItsScaleIsSet)
         credits->setBounds(0, 0, 100, 40);
         if (c.scaleSet)
             credits->setScale(1.0f);
-        EXPECT_EQ(widgettest::opaquePixelCount(widgettest::paintToImage(*credits)) > 0, c.drawn)
+        EXPECT_EQ(PaintedPixels::countDrawn(PaintedPixels::paint(*credits)) > 0, c.drawn)
             << c.lines->size() << " lines, scale set " << c.scaleSet;
         tick(*credits, 300);
     }
@@ -373,7 +376,11 @@ TEST(AnimationScrollingString, DrawsNothingWithoutLinesOrBeforeItsScaleIsSet)
 // ---------------------------------------------------------------------------------------------
 // All three
 
-TEST(Animations, OnlyAnimationOnScreenAsksToBeRepainted)
+class AnimationsOnScreen : public widgettest::OnScreenTest
+{
+};
+
+TEST_F(AnimationsOnScreen, OnlyAnimationOnScreenAsksToBeRepainted)
 {
     const juce::StringArray lines{"abc", "hello world"};
     const std::function<std::unique_ptr<juce::Component>()> factories[] = {
