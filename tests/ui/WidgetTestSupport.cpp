@@ -1,101 +1,7 @@
 #include "WidgetTestSupport.h"
 
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace widgettest
 {
-namespace
-{
-// The framework's globals, kept for the whole program like a host keeps them.
-class FrameworkEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { framework_ = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { framework_.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> framework_;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new FrameworkEnvironment);
-
-// An Xvfb that writes the display number it chose to a pipe (-displayfd); stopped at exit.
-class OwnXvfb
-{
-public:
-    OwnXvfb()
-    {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            return;
-        // Prepared before fork: only async-signal-safe calls happen in the child.
-        const std::string fdText = std::to_string(fds[1]);
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ == 0)
-        {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent)
-                _exit(127);
-            fcntl(fds[1], F_SETFD, 0);
-            const int devNull = open("/dev/null", O_RDWR);
-            dup2(devNull, STDIN_FILENO);
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-nolisten", "tcp", "-screen", "0",
-                   "1024x768x24", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ::close(fds[1]);
-        if (pid_ > 0)
-            display_ = readDisplayNumber(fds[0]);
-        ::close(fds[0]);
-    }
-
-    ~OwnXvfb()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-
-    const std::string& display() const { return display_; }
-
-private:
-    static std::string readDisplayNumber(int fd)
-    {
-        std::string number;
-        pollfd p{fd, POLLIN, 0};
-        while (poll(&p, 1, 20000) > 0)
-        {
-            char c = 0;
-            if (::read(fd, &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        return number.empty() ? std::string{} : ":" + number;
-    }
-
-    pid_t pid_ = -1;
-    std::string display_;
-};
-} // namespace
-
-void useOwnDisplay()
-{
-    static OwnXvfb xvfb;
-    ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", xvfb.display().c_str(), 1);
-}
-
 juce::MouseEvent mouseEvent(juce::Component& c, juce::Point<float> pos, juce::ModifierKeys mods,
                             juce::Point<float> downPos, int clicks, bool dragged)
 {
@@ -110,14 +16,6 @@ void click(juce::Component& c, juce::Point<float> pos)
     const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
     c.mouseDown(mouseEvent(c, pos, left, pos));
     c.mouseUp(mouseEvent(c, pos, juce::ModifierKeys(), pos));
-}
-
-juce::Image paintToImage(juce::Component& c)
-{
-    juce::Image image(juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-    juce::Graphics g(image);
-    c.paintEntireComponent(g, true);
-    return image;
 }
 
 void pumpMessages(int milliseconds)

@@ -40,7 +40,7 @@ constexpr int pedalHeight = 178;
 
 // Switch and lamp, relative to the frame's top-left corner.
 constexpr float lampCentreX = 55.0f;
-constexpr float lampCentreY = 28.0f;
+constexpr float lampCentreY = 36.0f;
 constexpr float lampRadius = 12.0f;
 constexpr float switchCentreX = 55.0f;
 constexpr float switchCentreY = 118.0f;

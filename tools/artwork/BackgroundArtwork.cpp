@@ -66,6 +66,13 @@ void BackgroundArtwork::drawPanel(juce::Graphics& g)
 {
     M::fillBrushed(g, {0, 0, L::width, L::height}, P::panelTop, P::panelBottom, 0x5eed0001);
 
+    // The light from the top left leaves a broad, soft sheen on the metal.
+    const juce::Point<float> light(0.0f, (float)L::coveredBandHeight);
+    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.05f), light,
+                                           juce::Colours::white.withAlpha(0.0f),
+                                           light.translated(1100.0f, 0.0f), true));
+    g.fillRect(0, 0, L::width, L::height);
+
     // Darker rim along the sides and the bottom edge of the faceplate.
     g.setColour(juce::Colours::black.withAlpha(0.35f));
     g.fillRect(0, 0, 3, L::height);
@@ -159,17 +166,26 @@ void BackgroundArtwork::drawLabels(juce::Graphics& g, const ArtworkFonts& fonts)
 void BackgroundArtwork::drawNamePlate(juce::Graphics& g, const ArtworkFonts& fonts)
 {
     const auto nameFont = fonts.bold(64.0f);
-    const juce::Rectangle<float> nameBox(0.0f, 752.0f, (float)L::width, 72.0f);
+    const juce::Rectangle<float> nameBox(0.0f, 736.0f, (float)L::width, 72.0f);
     M::drawSpacedText(g, "Fondrel Cavindel", nameFont, 0.02f, nameBox.translated(0.0f, 2.0f),
                       juce::Justification::centred, juce::Colours::black.withAlpha(0.6f));
     M::drawSpacedText(g, "Fondrel Cavindel", nameFont, 0.02f, nameBox, juce::Justification::centred,
                       P::titleText);
+    M::drawSpacedText(g, "ROTARY SPEAKER", fonts.semiBold(labelHeight), 0.3f,
+                      {0.0f, 814.0f, (float)L::width, 30.0f}, juce::Justification::centred,
+                      P::kitGrey.withAlpha(0.7f));
 
+    // The seam between the control section and the switch section, lit on its lower lip.
+    constexpr int seam = 880;
+    g.setColour(juce::Colours::black.withAlpha(0.6f));
+    g.fillRect(3, seam, L::width - 6, 2);
+    g.setColour(juce::Colours::white.withAlpha(0.06f));
+    g.fillRect(3, seam + 2, L::width - 6, 1);
     g.setColour(P::orange);
-    g.fillRect(juce::Rectangle<float>(0.0f, 0.0f, 72.0f, 4.0f).withCentre({(float)L::width * 0.5f, 850.0f}));
+    g.fillRect(juce::Rectangle<float>(0.0f, 0.0f, 72.0f, 4.0f)
+                   .withCentre({(float)L::width * 0.5f, (float)seam + 1.0f}));
 
-    const auto makerFont = fonts.semiBold(30.0f);
-    M::drawSpacedText(g, "ZEMVIA", makerFont, 0.35f, {0.0f, 1222.0f, (float)L::width, 40.0f},
+    M::drawSpacedText(g, "Zemvia", fonts.semiBold(34.0f), 0.12f, {0.0f, 1216.0f, (float)L::width, 44.0f},
                       juce::Justification::centred, P::orange);
 }
 

@@ -136,12 +136,15 @@ void FootswitchArtwork::drawLamp(juce::Graphics& g, juce::Point<float> centre, b
     const auto glass = circle(centre, radius);
     if (on)
     {
-        // Halo over the bezel and the panel around it.
-        juce::ColourGradient halo(ArtworkPalette::orange.withAlpha(0.55f), centre.x, centre.y,
-                                  ArtworkPalette::orange.withAlpha(0.0f), centre.x + radius * 3.6f, centre.y,
+        // Halo over the bezel and the panel around it, fading out before the frame's edge.
+        const float haloRadius = juce::jmin(radius * 3.0f, centre.y - 1.0f);
+        juce::ColourGradient halo(ArtworkPalette::orange.withAlpha(0.8f), centre.x, centre.y,
+                                  ArtworkPalette::orange.withAlpha(0.0f), centre.x + haloRadius, centre.y,
                                   true);
+        halo.addColour(0.45, ArtworkPalette::orange.withAlpha(0.4f));
+        halo.addColour(0.75, ArtworkPalette::orange.withAlpha(0.12f));
         g.setGradientFill(halo);
-        g.fillEllipse(circle(centre, radius * 3.6f));
+        g.fillEllipse(circle(centre, haloRadius));
 
         juce::ColourGradient lit(juce::Colour(0xffffe2c4), centre.x - 2.0f, centre.y - 3.0f,
                                  juce::Colour(0xffd23a14), centre.x + radius, centre.y + radius, true);

@@ -13,7 +13,7 @@ constexpr float ringRadius = 104.0f;
 constexpr float ringThickness = 7.0f;
 constexpr float hubRadius = 18.0f;
 constexpr float bellLength = 84.0f;
-constexpr float bellThroat = 9.0f;
+constexpr float bellThroat = 6.0f;
 constexpr float bellMouth = 30.0f;
 } // namespace
 
@@ -60,25 +60,25 @@ void LogoStripArtwork::drawHorn(juce::Graphics& g, juce::Point<float> centre, fl
 {
     const auto turn = juce::AffineTransform::rotation(angle).translated(centre);
 
-    // Fading sweeps behind both mouths show the direction of travel in a still frame.
-    constexpr int sweepSegments = 14;
-    constexpr float sweepLength = 1.2f;
-    const float sweepRadius = bellLength - 10.0f;
+    // Fading sweeps behind both mouths show the direction of travel in a still frame. Each
+    // sweep is a stack of faint sectors that all end at the mouth, so the fade has no seams.
+    constexpr int sweepLayers = 32;
+    constexpr float sweepLength = 1.5f;
+    const float sweepRadius = bellLength - 12.0f;
     for (int side = 0; side < 2; ++side)
     {
         // Arc angles run clockwise from twelve o'clock; the bell at rotation 0 points to three.
         const float mouthArcAngle =
             angle + juce::MathConstants<float>::halfPi + (float)side * juce::MathConstants<float>::pi;
-        for (int k = 0; k < sweepSegments; ++k)
+        g.setColour((side == 0 ? P::orange : P::kitGrey).withAlpha(side == 0 ? 0.022f : 0.012f));
+        for (int k = 1; k <= sweepLayers; ++k)
         {
-            const float from = mouthArcAngle - sweepLength + sweepLength * (float)k / (float)sweepSegments;
-            const float to = from + sweepLength / (float)sweepSegments;
-            juce::Path arc;
-            arc.addCentredArc(centre.x, centre.y, sweepRadius, sweepRadius, 0.0f, from, to, true);
-            const float strength = (float)(k + 1) / (float)sweepSegments;
-            g.setColour((side == 0 ? P::orange : P::kitGrey).withAlpha(0.32f * strength * strength));
-            g.strokePath(arc, juce::PathStrokeType(bellMouth * 1.3f, juce::PathStrokeType::mitered,
-                                                   juce::PathStrokeType::butt));
+            juce::Path sector;
+            sector.addCentredArc(centre.x, centre.y, sweepRadius, sweepRadius, 0.0f,
+                                 mouthArcAngle - sweepLength * (float)k / (float)sweepLayers, mouthArcAngle,
+                                 true);
+            g.strokePath(sector, juce::PathStrokeType(bellMouth * 1.7f, juce::PathStrokeType::mitered,
+                                                      juce::PathStrokeType::butt));
         }
     }
 
@@ -89,15 +89,20 @@ void LogoStripArtwork::drawHorn(juce::Graphics& g, juce::Point<float> centre, fl
             juce::AffineTransform::rotation((float)side * juce::MathConstants<float>::pi).followedBy(turn);
         auto shape = bell(hubRadius, bellLength, bellThroat, bellMouth);
         shape.applyTransform(placement);
-        g.setColour(body);
+        const auto throatPoint = juce::Point<float>(hubRadius, 0.0f).transformedBy(placement);
+        const auto mouthPoint = juce::Point<float>(bellLength, 0.0f).transformedBy(placement);
+        g.setGradientFill(
+            juce::ColourGradient(body.darker(0.5f), throatPoint, body.brighter(0.15f), mouthPoint, false));
         g.fillPath(shape);
+        if (side == 1)
+            continue;
 
-        // The mouth's rim: orange on the live bell, darker grey on its counterweight twin.
+        // Only the live bell carries the orange rim; its twin is the counterweight.
         juce::Path rim;
         rim.startNewSubPath(bellLength - 3.0f, -bellMouth);
         rim.lineTo(bellLength - 3.0f, bellMouth);
         rim.applyTransform(placement);
-        g.setColour(side == 0 ? P::orange : body.darker(0.8f));
+        g.setColour(P::orange);
         g.strokePath(rim,
                      juce::PathStrokeType(7.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     }
@@ -113,16 +118,23 @@ void LogoStripArtwork::drawHorn(juce::Graphics& g, juce::Point<float> centre, fl
 
 juce::Path LogoStripArtwork::bell(float hubRadius, float length, float throat, float mouth)
 {
-    // Seen from above: a straight throat leaving the hub that flares out towards the mouth.
+    // Seen from above: a horn whose width grows exponentially from the throat at the hub to the
+    // mouth, traced as a polygon fine enough to look smooth at any size it is shown.
+    constexpr int steps = 24;
     const float start = hubRadius - 2.0f;
-    const float flareStart = start + (length - start) * 0.35f;
+    const float growth = std::log(mouth / throat) / (length - start);
     juce::Path p;
     p.startNewSubPath(start, -throat);
-    p.lineTo(flareStart, -throat);
-    p.quadraticTo(length - 6.0f, -throat, length, -mouth);
-    p.lineTo(length, mouth);
-    p.quadraticTo(length - 6.0f, throat, flareStart, throat);
-    p.lineTo(start, throat);
+    for (int i = 1; i <= steps; ++i)
+    {
+        const float x = start + (length - start) * (float)i / (float)steps;
+        p.lineTo(x, -throat * std::exp(growth * (x - start)));
+    }
+    for (int i = steps; i >= 0; --i)
+    {
+        const float x = start + (length - start) * (float)i / (float)steps;
+        p.lineTo(x, throat * std::exp(growth * (x - start)));
+    }
     p.closeSubPath();
     return p;
 }

@@ -20,9 +20,10 @@ juce::Image SliderHandleArtwork::render()
     auto image = M::makeImage(juce::Image::ARGB, L::handleWidth, L::handleHeight);
     juce::Graphics g(image);
 
-    // The body leaves room for its shadow to the lower right inside the image.
-    const juce::Rectangle<float> body(4.0f, 3.0f, (float)L::handleWidth - 10.0f,
-                                      (float)L::handleHeight - 10.0f);
+    // The body is centred on the image, whose middle the slider puts at the value and on the
+    // slot, and leaves a margin for its shadow.
+    constexpr float margin = 5.0f;
+    const auto body = juce::Rectangle<float>((float)L::handleWidth, (float)L::handleHeight).reduced(margin);
     juce::Path outline;
     outline.addRoundedRectangle(body, bodyCorner);
     M::drawShadow(g, outline, juce::Colours::black.withAlpha(0.85f), 6, {2, 3});

@@ -28,13 +28,16 @@ juce::PopupMenu Zemvia4StateButton3PDTMidiLearn::createLearnMenu()
 
 void Zemvia4StateButton3PDTMidiLearn::showLearnMenu()
 {
-    // The menu answers later; the callback is skipped when the button is gone by then.
+    // The menu answers later, when the button may be gone.
     createLearnMenu().showMenuAsync(juce::PopupMenu::Options(),
                                     juce::ModalCallbackFunction::forComponent(learnMenuClosed, this));
 }
 
 void Zemvia4StateButton3PDTMidiLearn::learnMenuClosed(int result, Zemvia4StateButton3PDTMidiLearn* button)
 {
+    // The framework still calls back when the button is gone, with no button.
+    if (button == nullptr)
+        return;
     if (result == learnItem)
         button->sendActionMessage("Zemvia4StateButton3PDTMidiLearn midiLearn paramName:" + button->getName());
     else if (result == clearItem)
