@@ -328,8 +328,9 @@ const juce::String FondrelCavindelAudioProcessor::getProgramName(int index)
     if (!ProgramBank::isValidProgram(index))
         return {};
 
-    const auto path = programBank_.getPresetPath(index, programBank_.getActiveChannel(index));
-    return getUserPresetFolder().getChildFile(path).getFileNameWithoutExtension();
+    return getUserPresetFolder()
+        .getChildFile(programBank_.getLivePresetPath(index))
+        .getFileNameWithoutExtension();
 }
 
 void FondrelCavindelAudioProcessor::changeProgramName(int, const juce::String&) {}

@@ -44,10 +44,7 @@ void ProgramBank::Locked::setParametersQuietly()
 {
     const auto& live = currentSlot().liveValues();
     for (int index = 0; index < HostParameterTable::size; ++index)
-    {
         bank_.parameters_[static_cast<size_t>(index)]->setValue(live[static_cast<size_t>(index)]);
-        bank_.module_.remember(index);
-    }
 }
 
 //==============================================================================
@@ -127,6 +124,9 @@ void ProgramBank::initialise(const Values& initialValues, const juce::String& pr
                 }
             }
             locked.setParametersQuietly();
+            // The module is given these values when it is first prepared.
+            for (int index = 0; index < HostParameterTable::size; ++index)
+                module_.remember(index);
         });
 }
 
@@ -231,6 +231,19 @@ float ProgramBank::getLiveValue(int index)
         return 0.0f;
     return withLock([index](Locked& locked)
                     { return locked.currentSlot().liveValues()[static_cast<size_t>(index)]; });
+}
+
+juce::String ProgramBank::getLivePresetPath(int slot)
+{
+    if (!isValidProgram(slot))
+        return {};
+    return withLock(
+        [slot](Locked& locked)
+        {
+            const auto& programSlot = locked.slot(slot);
+            return programSlot
+                .presetPaths[static_cast<size_t>(ProgramSlot::sanitiseChannel(programSlot.activeChannel))];
+        });
 }
 
 ProgramBank::Values ProgramBank::getLiveValues()

@@ -96,6 +96,8 @@ public:
     ProgramSlot getSlot(int slot);
     int getActiveChannel(int slot);
     juce::String getPresetPath(int slot, int channel);
+    // The preset path of the slot's live channel.
+    juce::String getLivePresetPath(int slot);
     void setPresetPath(int slot, int channel, const juce::String& path);
     float getValue(int slot, int channel, int index);
     void setValue(int slot, int channel, int index, float value);
