@@ -9,10 +9,9 @@ namespace Zemvia::Fondrel::About
 {
 // Opens the About box, modal and centred on the editor, sized by the editor's scale. It closes
 // on Escape, when it loses the focus, when the editor dismisses what is modal, and is deleted
-// at the latest with the editor. The returned options no longer hold the content: the window
-// owns it.
+// at the latest with the editor. The window owns the content.
 template <typename Editor>
-juce::DialogWindow::LaunchOptions showAboutBox(Editor* editor, bool showFftCredit)
+void showAboutBox(Editor* editor, bool showFftCredit)
 {
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = {};
@@ -40,6 +39,5 @@ juce::DialogWindow::LaunchOptions showAboutBox(Editor* editor, bool showFftCredi
 
     // From here the framework owns the window and deletes it when its modal state ends.
     window.release()->enterModalState(true, nullptr, true);
-    return options;
 }
 } // namespace Zemvia::Fondrel::About
