@@ -20,7 +20,7 @@
 // The framework connects to the display once per process, the first time anything asks for
 // the desktop, so the server has to be running before that. Suites whose names end in
 // "OnScreen" get the process's server before the first test of the program runs; a test
-// that needs it just calls XvfbDisplay::forThisProcess().
+// that needs it just calls XvfbDisplay::forThisProcess(). Other tests see no display at all.
 class XvfbDisplay
 {
 public:
@@ -152,28 +152,33 @@ private:
     std::string name_;
 };
 
-// Starts the process's server before any test runs when a selected suite needs one.
+// Before any test runs: starts the process's server when a selected suite needs one, and
+// otherwise points DISPLAY at no display at all. The framework would otherwise fall back to
+// display :0, which may be another test program's server that goes away under us.
 class XvfbDisplayEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
+        if (anySelectedSuiteEndsWith("OnScreen"))
+            XvfbDisplay::forThisProcess();
+        else
+            setenv("DISPLAY", ":-1", 1);
+    }
+
+private:
+    static bool anySelectedSuiteEndsWith(const std::string& end)
+    {
         const auto& tests = *::testing::UnitTest::GetInstance();
         for (int i = 0; i < tests.total_test_suite_count(); ++i)
         {
             const auto* suite = tests.GetTestSuite(i);
-            if (suite->should_run() && endsWith(suite->name(), "OnScreen"))
-            {
-                XvfbDisplay::forThisProcess();
-                return;
-            }
+            const std::string name = suite->name();
+            if (suite->should_run() && name.size() >= end.size() &&
+                name.compare(name.size() - end.size(), end.size(), end) == 0)
+                return true;
         }
-    }
-
-private:
-    static bool endsWith(const std::string& text, const std::string& end)
-    {
-        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+        return false;
     }
 };
 

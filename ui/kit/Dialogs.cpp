@@ -1,11 +1,17 @@
 #include "ui/kit/Dialogs.h"
 
+#include "ui/product/ProductInformation.h"
+
 namespace Zemvia::Dialogs
 {
 namespace
 {
 const juce::String productName{"Fondrel Cavindel"};
-const juce::String downloadPageUrl{"https://zemvia.invalid/downloads/"};
+
+juce::String downloadPageUrl()
+{
+    return makerWebsiteUrl + "downloads/";
+}
 
 // Hands the pressed button on as its index, and only while the component that asked still
 // exists: the callbacks of our callers act on that component.
@@ -87,7 +93,7 @@ void showNewerVersionWarning(const juce::String& title, juce::Component* associa
     showOkBox(
         title,
         "was made using a newer version of " + productName +
-            "\nTo use this preset correctly, please install the newest version from: \n" + downloadPageUrl,
+            "\nTo use this preset correctly, please install the newest version from: \n" + downloadPageUrl(),
         associatedComponent, std::move(callback), static_cast<int>(juce::MessageBoxIconType::WarningIcon));
 }
 

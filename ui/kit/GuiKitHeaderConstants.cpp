@@ -87,19 +87,17 @@ const juce::String buttonHeaderTemplate{
     "};\n"
     "} // namespace %%namespace%%\n"};
 
-// The package we embed has no Medium weight; nothing draws with it, so it shares Regular's data.
-juce::Typeface::Ptr openSansMediumTypeface()
+juce::Typeface::Ptr openSansRegularTypeface()
 {
     static const auto face =
         typefaceFromData(BinaryData::OpenSansRegular_ttf, BinaryData::OpenSansRegular_ttfSize);
     return face;
 }
 
-juce::Typeface::Ptr openSansRegularTypeface()
+// The font package has no Medium weight; nothing draws with it, so it is the Regular face.
+juce::Typeface::Ptr openSansMediumTypeface()
 {
-    static const auto face =
-        typefaceFromData(BinaryData::OpenSansRegular_ttf, BinaryData::OpenSansRegular_ttfSize);
-    return face;
+    return openSansRegularTypeface();
 }
 
 juce::Typeface::Ptr openSansSemiBoldTypeface()
