@@ -31,7 +31,7 @@ juce::Image fourColourStrip()
 // The frame that a painted button shows, read from the colour of its centre pixel.
 int shownFrame(juce::Component& button)
 {
-    const auto pixel = widgettest::paintToImage(button).getPixelAt(frameSize / 2, frameSize / 2);
+    const auto pixel = PaintedPixels::paint(button).getPixelAt(frameSize / 2, frameSize / 2);
     if (pixel.getAlpha() == 0)
         return -1;
     for (int i = 0; i < 4; ++i)
@@ -147,7 +147,7 @@ TEST(FourStateButtonPaint, DisabledDrawsAtFortyPercent)
     {
         button.setEnabled(c.buttonEnabled);
         parent.setEnabled(c.parentEnabled);
-        const auto pixel = widgettest::paintToImage(button).getPixelAt(4, 4);
+        const auto pixel = PaintedPixels::paint(button).getPixelAt(4, 4);
         EXPECT_NEAR(pixel.getAlpha(), c.alpha, 1)
             << "button " << c.buttonEnabled << ", parent " << c.parentEnabled;
         EXPECT_EQ(pixel.getRed(), 255);
@@ -197,7 +197,7 @@ TEST(FourStateButtonPaint, FootswitchFramesComeFromTheirRowsOfTheStrip)
          {Case{juce::Button::buttonNormal, 492, 737}, Case{juce::Button::buttonDown, 738, 983}})
     {
         button.setState(c.state);
-        const auto image = widgettest::paintToImage(button);
+        const auto image = PaintedPixels::paint(button);
         EXPECT_EQ(rowOf(image.getPixelAt(100, 0)), c.firstRow);
         EXPECT_EQ(rowOf(image.getPixelAt(100, 245)), c.lastRow);
     }
@@ -245,10 +245,10 @@ TEST(FourStateButtonLed, RepaintsOnlyWhenTheLampChanges)
     }
 }
 
-class MidiLearnButton : public ::testing::Test
+class MidiLearnButtonOnScreen : public widgettest::OnScreenTest
 {
 protected:
-    MidiLearnButton()
+    MidiLearnButtonOnScreen()
     {
         window.setBounds(0, 0, 100, 100);
         button.setBounds(10, 10, 40, 40);
@@ -258,7 +258,7 @@ protected:
         window.setVisible(true);
     }
 
-    ~MidiLearnButton() override
+    ~MidiLearnButtonOnScreen() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
         widgettest::pumpMessages();
@@ -292,7 +292,7 @@ protected:
     int clicks = 0;
 };
 
-TEST_F(MidiLearnButton, MenuOffersLearnAndClear)
+TEST_F(MidiLearnButtonOnScreen, MenuOffersLearnAndClear)
 {
     juce::StringArray items;
     const auto menu = Zemvia4StateButton3PDTMidiLearn::createLearnMenu();
@@ -306,7 +306,7 @@ TEST_F(MidiLearnButton, MenuOffersLearnAndClear)
     EXPECT_EQ(items, juce::StringArray({"1 Learn", "-", "2 Clear Controllers"}));
 }
 
-TEST_F(MidiLearnButton, RightClickOpensTheMenuAndNeverToggles)
+TEST_F(MidiLearnButtonOnScreen, RightClickOpensTheMenuAndNeverToggles)
 {
     clickWith(juce::ModifierKeys::rightButtonModifier);
     EXPECT_FALSE(button.getToggleState());
@@ -321,7 +321,7 @@ TEST_F(MidiLearnButton, RightClickOpensTheMenuAndNeverToggles)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(MidiLearnButton, MenuChoicesBroadcastTheirRequest)
+TEST_F(MidiLearnButtonOnScreen, MenuChoicesBroadcastTheirRequest)
 {
     struct Case
     {
@@ -353,7 +353,7 @@ TEST_F(MidiLearnButton, MenuChoicesBroadcastTheirRequest)
     }
 }
 
-TEST_F(MidiLearnButton, AnAnswerAfterTheButtonIsGoneIsDropped)
+TEST_F(MidiLearnButtonOnScreen, AnAnswerAfterTheButtonIsGoneIsDropped)
 {
     auto doomed = std::make_unique<Zemvia4StateButton3PDTMidiLearn>("doomed");
     window.addAndMakeVisible(*doomed);

@@ -44,7 +44,7 @@ TEST(VerticalSliderPaint, HandleMovesWithTheValueAndNothingElseIsDrawn)
         slider.setImage(solidImage(10, 20, handleColour));
         slider.setValue(c.value, juce::dontSendNotification);
 
-        const auto image = widgettest::paintToImage(slider);
+        const auto image = PaintedPixels::paint(slider);
         EXPECT_EQ(paintedRows(image), std::make_pair(c.top, c.top + 19)) << "value " << c.value;
         EXPECT_EQ(image.getPixelAt(5, c.top + 10), handleColour);
         // No track, thumb or outline beside the handle, whatever the look-and-feel.
@@ -57,7 +57,7 @@ TEST(VerticalSliderPaint, WithoutAHandleNothingIsDrawn)
     ZemviaVerticalSlider slider("rateKnob_");
     slider.setBounds(0, 0, 30, 100);
     slider.setImage(juce::Image());
-    EXPECT_EQ(paintedRows(widgettest::paintToImage(slider)), std::make_pair(-1, -1));
+    EXPECT_EQ(paintedRows(PaintedPixels::paint(slider)), std::make_pair(-1, -1));
 }
 
 TEST(VerticalSliderPaint, AnInvalidImageAfterAHandleKeepsNothingDrawn)
@@ -66,20 +66,20 @@ TEST(VerticalSliderPaint, AnInvalidImageAfterAHandleKeepsNothingDrawn)
     slider.setBounds(0, 0, 30, 100);
     slider.setImage(solidImage(10, 20, handleColour));
     slider.setImage(juce::Image());
-    EXPECT_EQ(paintedRows(widgettest::paintToImage(slider)), std::make_pair(-1, -1));
+    EXPECT_EQ(paintedRows(PaintedPixels::paint(slider)), std::make_pair(-1, -1));
 }
 
-class VerticalSliderMouse : public ::testing::Test
+class VerticalSliderOnScreen : public widgettest::OnScreenTest
 {
 protected:
-    VerticalSliderMouse() { slider.setBounds(0, 0, 30, 100); }
+    VerticalSliderOnScreen() { slider.setBounds(0, 0, 30, 100); }
 
     juce::Point<float> pointFor(double value) { return {15.0f, slider.getPositionOfValue(value)}; }
 
     ZemviaVerticalSlider slider{"rateKnob_"};
 };
 
-TEST_F(VerticalSliderMouse, OneMessageForEachCompletedChange)
+TEST_F(VerticalSliderOnScreen, OneMessageForEachCompletedChange)
 {
     struct Case
     {
@@ -114,7 +114,7 @@ TEST_F(VerticalSliderMouse, OneMessageForEachCompletedChange)
     }
 }
 
-TEST_F(VerticalSliderMouse, DoubleClickReportsTheReturnValueWhetherOrNotItResets)
+TEST_F(VerticalSliderOnScreen, DoubleClickReportsTheReturnValueWhetherOrNotItResets)
 {
     struct Case
     {
@@ -149,7 +149,7 @@ TEST_F(VerticalSliderMouse, DoubleClickReportsTheReturnValueWhetherOrNotItResets
     }
 }
 
-TEST_F(VerticalSliderMouse, ClicksGiveNoKeyboardFocusAndArrowKeysDoNotMoveIt)
+TEST_F(VerticalSliderOnScreen, ClicksGiveNoKeyboardFocusAndArrowKeysDoNotMoveIt)
 {
     juce::Component window;
     window.setBounds(0, 0, 60, 120);

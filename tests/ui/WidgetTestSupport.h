@@ -1,18 +1,24 @@
 #pragma once
 
+#include "PaintedPixels.h"
+#include "XvfbDisplay.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
-// Helpers for the widget tests: the framework set up once per test program with a display of the
-// program's own (for the mouse sources, menus and windows of the desktop), synthetic mouse
-// events, painting into images and collecting broadcast messages.
+#include <ostream>
+
+// Helpers for the widget tests: synthetic mouse events, broadcast messages and repaint requests.
 namespace widgettest
 {
-// Starts an Xvfb of this test program's own (it picks a free display number itself) and points
-// DISPLAY at it; it is stopped when the program ends. The framework's first use of the desktop
-// connects to it, so it runs before any test: the program's global set-up calls it.
-void useOwnDisplay();
+// A fixture for the suites that reach the desktop (mouse sources, menus, windows): their names
+// end in "OnScreen", so the program's own X server is running before the first test.
+class OnScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning()) << "Xvfb did not start"; }
+};
 
 // A mouse event at pos in c's coordinates, as if the mouse had gone down at downPos.
 juce::MouseEvent mouseEvent(juce::Component& c, juce::Point<float> pos, juce::ModifierKeys mods,
@@ -20,9 +26,6 @@ juce::MouseEvent mouseEvent(juce::Component& c, juce::Point<float> pos, juce::Mo
 
 // A press and release of the left button at pos without movement.
 void click(juce::Component& c, juce::Point<float> pos);
-
-// Paints c (and its children) into a cleared image of its size.
-juce::Image paintToImage(juce::Component& c);
 
 // Runs the message loop until the queue has been worked through for a while.
 void pumpMessages(int milliseconds = 50);
@@ -57,3 +60,20 @@ public:
     int count = 0;
 };
 } // namespace widgettest
+
+// Readable texts in test failure messages.
+namespace juce
+{
+inline void PrintTo(const String& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const StringArray& texts, std::ostream* os)
+{
+    *os << '{';
+    for (int i = 0; i < texts.size(); ++i)
+        *os << (i == 0 ? "\"" : ", \"") << texts[i].toStdString() << '"';
+    *os << '}';
+}
+} // namespace juce

@@ -62,7 +62,9 @@ juce::String ScrambledString::getDisplayedText() const
 void ScrambledString::paint(juce::Graphics& g)
 {
     g.setFont(font_);
-    g.setColour(colour_.withAlpha(alpha_));
+    // The fade scales the colour's own opacity: the transparent colour it starts with stays
+    // invisible instead of turning into opaque black.
+    g.setColour(colour_.withMultipliedAlpha(alpha_));
     g.drawText(getDisplayedText(), getLocalBounds().toFloat(), juce::Justification::centred, true);
 }
 
