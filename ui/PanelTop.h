@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ui/AboutBox.h"
-#include "ui/ListPreset.h"
-#include "ui/MenuPreset.h"
 #include "ui/Page.h"
+#include "ui/PresetList.h"
+#include "ui/PresetMenu.h"
 #include "ui/TopBarOptions.h"
 #include "ui/kit/ButtonGear.h"
 #include "ui/kit/ButtonLogo.h"
@@ -47,8 +47,17 @@ public:
         page_ = std::make_unique<Page<Processor>>(processor);
         addAndMakeVisible(*page_);
         for (int channel = 0; channel < 2; ++channel)
-            page_->channelButtons_[static_cast<size_t>(channel)]->onClick = [this, channel]
-            { selectChannel(channel, true); };
+        {
+            auto& button = *page_->channelButtons_[static_cast<size_t>(channel)];
+            // The radio group also calls the handler of the button it switches off, before the
+            // clicked one is on: only the button that ends up lit applies its channel, so one
+            // click sends each value to the host once and leaves one button lit.
+            button.onClick = [this, channel, &button]
+            {
+                if (button.getToggleState())
+                    selectChannel(channel, true);
+            };
+        }
 
         gearButton_ = std::make_unique<Button::Gear>();
         addChildComponent(*gearButton_);
