@@ -13,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <unordered_map>
 
 namespace Zemvia::List
 {
@@ -96,6 +97,7 @@ public:
         int counter = 0;
         const auto contents = PresetFolderScanner::scan(presetFolder(), filePattern());
         addFolderToMenu(*comboBox_->getRootMenu(), contents, counter, presetFiles_);
+        indexPresetFiles();
 
         comboBox_->setSelectedItemIndex(indexOfPresetPath(activePresetPath()), juce::dontSendNotification);
         updateNavigationButtons(comboBox_->getSelectedItemIndex());
@@ -105,10 +107,10 @@ public:
     // The index in the list of the preset that path denotes, else that of the Init preset, else -1.
     int indexOfPresetPath(const juce::String& path) const
     {
-        const int index = presetFiles_.indexOf(presetFolder().getChildFile(path));
+        const int index = indexOfFile(presetFolder().getChildFile(path));
         if (index >= 0)
             return index;
-        return presetFiles_.indexOf(Zemvia::getInitPresetFile(audioProcessor_.presetFileExtension_, false));
+        return indexOfFile(Zemvia::getInitPresetFile(audioProcessor_.presetFileExtension_, false));
     }
 
     // Loads the preset at index into the current program's active channel.
@@ -213,6 +215,27 @@ private:
         }
     }
 
+    // The refresh looks a path up many times a second, in lists of thousands of presets.
+    void indexPresetFiles()
+    {
+        indexByPath_.clear();
+        for (int i = 0; i < presetFiles_.size(); ++i)
+            indexByPath_.emplace(pathKey(presetFiles_.getReference(i)), i); // keeps the first
+    }
+
+    int indexOfFile(const juce::File& file) const
+    {
+        const auto found = indexByPath_.find(pathKey(file));
+        return found != indexByPath_.end() ? found->second : -1;
+    }
+
+    // Equal for files that the framework's file comparison takes as equal.
+    static juce::String pathKey(const juce::File& file)
+    {
+        return juce::File::areFileNamesCaseSensitive() ? file.getFullPathName()
+                                                       : file.getFullPathName().toLowerCase();
+    }
+
     void stepBy(int step)
     {
         // After a refused file the steps go on from it, so that a broken file cannot stop them.
@@ -257,6 +280,7 @@ private:
     juce::Array<juce::File> presetFiles_;
     std::unique_ptr<ComboBox> comboBox_;
 
+    std::unordered_map<juce::String, int> indexByPath_;
     PresetDocumentCache documentCache_;
     int refusedIndex_ = -1;
     juce::String refusedOverPath_;
