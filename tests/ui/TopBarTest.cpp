@@ -5,6 +5,7 @@
 #include "PanelTestEditor.h"
 #include "PresetPanelTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "XvfbDisplay.h"
 
 #include "ui/PanelTop.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
@@ -160,6 +161,7 @@ TEST_F(TopBar, StartsShowingTheActiveChannel)
 
 TEST_F(TopBar, ChoosingAChannelSendsItsFourteenValuesToTheHost)
 {
+    processor->prepareToPlay(48000.0, 256);
     auto* top = &makeTop();
     for (const int channel : {1, 1, 0})
     {
@@ -175,7 +177,12 @@ TEST_F(TopBar, ChoosingAChannelSendsItsFourteenValuesToTheHost)
         EXPECT_EQ(host.displayUpdates, 1);
         EXPECT_EQ(processor->getActiveChannel(0), channel);
         for (int i = 0; i < numParameters; ++i)
+        {
             EXPECT_NEAR(parameter(i), marker(channel, i), 1.0e-6f) << i;
+            // What is heard follows at once.
+            EXPECT_NEAR(processor->getEffectModule().getParameter(i), marker(channel, i), 1.0e-6f) << i;
+        }
+        EXPECT_TRUE(processor->effectModuleSynced_);
         EXPECT_TRUE(processor->controlsNeedUpdate_);
         EXPECT_TRUE(processor->presetListNeedsUpdate_);
         expectShown(*top, channel);
@@ -274,5 +281,35 @@ TEST_F(TopBar, EachChannelKeepsAndShowsItsOwnPreset)
     top->selectChannel(processor->getActiveChannel(0), false);
     EXPECT_EQ(shown.getText(), "Beta");
     expectShown(*top, 1);
+}
+
+// The logo opens the About box for the editor, at the editor's scale.
+class TopBarOnScreen : public TopBar
+{
+};
+
+TEST_F(TopBarOnScreen, LogoOpensTheAboutBox)
+{
+    ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning());
+    editor.addToDesktop(0);
+    editor.setVisible(true);
+    processor->guiScale_ = 1.5f;
+    auto& top = makeTop();
+    editor.addAndMakeVisible(top);
+
+    click(*top.logoButton_);
+
+    using AboutWindow = Zemvia::Fondrel::About::DialogWindow;
+    AboutWindow* window = nullptr;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (window == nullptr && juce::Time::getMillisecondCounter() < deadline)
+    {
+        presettest::runMessages(5);
+        window = dynamic_cast<AboutWindow*>(juce::Component::getCurrentlyModalComponent());
+    }
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->getContentComponent(), nullptr);
+    EXPECT_EQ(window->getContentComponent()->getWidth(), 690);
+    // The box goes with the editor when the fixture ends.
 }
 } // namespace
