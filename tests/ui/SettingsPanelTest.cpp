@@ -159,4 +159,24 @@ TEST_F(SettingsPanel, WidthKnobShowsPercentAndResetsToTheCentre)
     // The knob's steps of 0.001 are single-precision values.
     EXPECT_NEAR(values[0], 0.5, 1.0e-6);
 }
+
+TEST_F(SettingsPanel, TextSitsBetweenTheMarginsAboveTheUnderline)
+{
+    // Away from the mouse the text is grey whatever the state; only the underline shows it.
+    for (const bool on : {false, true})
+    {
+        SCOPED_TRACE(on);
+        panel.syncToggle_->button_->setToggleState(on, juce::dontSendNotification);
+        const auto image = PaintedPixels::paint(*panel.syncToggle_);
+        int textPixels = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (PaintedPixels::near(image.getPixelAt(x, y), Zemvia::paletteGrey))
+                {
+                    ++textPixels;
+                    EXPECT_TRUE(y >= 8 && y < 20) << x << ", " << y;
+                }
+        EXPECT_GT(textPixels, 10);
+    }
+}
 } // namespace
