@@ -83,6 +83,7 @@ public:
     void setWidth(float value) { width_ = value; }
     void setSyncOn(bool on) { syncOn_ = on; }
 
+    // The per-sample effect on a whole block, in place.
     void processKernelMono(float* samples, int numSamples);
     void processKernelStereo(float* left, float* right, int numSamples);
 
@@ -100,21 +101,31 @@ private:
     void runKernel(float* left, float* right, int numSamples);
     void crossfade(float* left, float* right, int numSamples);
 
+    // The signal chain of both kernels: Sample is double for one channel (right unused) and
+    // StereoPair for two channels travelling together.
+    template <typename Sample>
+    void runSignalChain(float* left, float* right, int numSamples);
+
     // The control signals of a stretch of samples, worked out before the audio passes: the
     // oscillators, the distance smoother and the pan gains, per sample.
     struct ModulationBlock
     {
         static constexpr int size = 64;
-        std::array<double, size> cosine; // t, the cosine oscillator
-        std::array<double, size> sine;   // u, the pan oscillator
+        std::array<double, size> cosine; // the cosine oscillator, 0..1
+        std::array<double, size> sine;   // the sine oscillator, 0..1: the pan position
         std::array<float, size> smoothedDistance;
-        std::array<float, size> sweep;      // D = 1 - t
-        std::array<double, size> amplitude; // C, from the smoothed Distance
-        std::array<double, size> gainLeft;  // pan gains (1 without panning)
+        // 1 - cosine: the delay modulation and the position of every all-pass sweep.
+        std::array<float, size> sweep;
+        // Level factor of the wet bands: 1 - smoothedDistance * (1 - cosine).
+        std::array<double, size> amplitude;
+        std::array<double, size> gainLeft; // pan gains (1 without panning)
         std::array<double, size> gainRight;
         std::array<std::array<float, size>, 4> coefficient; // all-pass coefficient per position
     };
     void computeModulation(ModulationBlock& block, int count, bool withPan) noexcept;
+
+    // Added to the distance smoother's target: keeps the smoother out of denormals.
+    static constexpr float distanceOffset = 1.0e-20f;
 
     WavetableCosRotaryOsc cosLfo_;
     WavetableSineRotaryOsc sineLfo_;
