@@ -81,7 +81,17 @@ Cavindel::Cavindel()
         pendingValues_[static_cast<size_t>(index)].store(value, std::memory_order_relaxed);
         applyParameter(index, value);
     }
-    setStereoOn(stereoOnRequested_);
+    // No listener can have been added yet, so the announcement of the first stereo mode would
+    // reach nobody: the mode only counts as announced.
+    if (getNumInputs() == 1)
+    {
+        stereoOn_ = stereoOnRequested_;
+        stereoOnAnnounced_ = stereoOn_;
+    }
+    else
+    {
+        stereoOnAnnounced_ = !stereoOn_;
+    }
 
     clearState();
     initialise();
@@ -173,8 +183,8 @@ void Cavindel::setParameter(int index, float value)
     value = std::clamp(value, 0.0f, 1.0f);
     pendingValues_[static_cast<size_t>(index)].store(value, std::memory_order_relaxed);
 
-    // The stereo-mode announcement goes through the broadcaster's lock, so it is made here on the
-    // caller's thread rather than by the audio thread when it applies the value.
+    // Hosts deliver automation on the audio thread: the announcement is only posted here, and
+    // the message thread sends it.
     if (index == kStereoOn && getNumInputs() == 1)
         announceStereoMode(isSwitchOn(value));
 
@@ -324,10 +334,15 @@ void Cavindel::setStereoOn(bool on)
     }
 }
 
-void Cavindel::announceStereoMode(bool on)
+void Cavindel::announceStereoMode(bool on) noexcept
 {
     if (stereoOnAnnounced_.exchange(on) != on)
-        sendActionMessage(stereoModeMessage);
+        stereoModeAnnouncement_.post();
+}
+
+void Cavindel::deliverPendingAnnouncements()
+{
+    stereoModeAnnouncement_.deliverPending();
 }
 
 void Cavindel::setIntensity(float value)

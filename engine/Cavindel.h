@@ -3,6 +3,7 @@
 #include "AllpassStage.h"
 #include "BiquadFilter.h"
 #include "CavindelParameterIndex.h"
+#include "DeferredActionMessage.h"
 #include "ModulatingDelayLine.h"
 #include "ModuleModel.h"
 #include "OnePole.h"
@@ -23,7 +24,9 @@
 // is being processed. They only publish the value (one atomic per parameter) and mark it in a
 // change mask; the audio thread applies all marked changes, in index order, at the start of its
 // next block. The preparation calls (setSampleRate, setBlockSize, reset, setTempo,
-// snapToParameters) must not overlap block processing.
+// snapToParameters) must not overlap block processing. Nothing that the audio thread or a
+// parameter change runs allocates or takes a lock: even the stereo-mode announcement to the
+// action listeners is only posted, and sent from the message thread.
 class Cavindel : public ModuleModel
 {
 public:
@@ -62,7 +65,12 @@ public:
     void processMono(float* samples, int numSamples) override;
     void process(float* channel0, float* channel1, int numSamples) override;
 
+    // Stores StereoOn; a change of the stereo mode is announced to the module's action listeners
+    // with stereoModeMessage, sent from the message thread whichever thread made the change.
     void setStereoOn(bool on);
+    // Message thread: sends the announcements posted so far now instead of at the next tick of
+    // the module's timer.
+    void deliverPendingAnnouncements();
     void setIntensity(float value);
     void setCrossoverFrequency(float hz);
     void setMix(float value);
@@ -94,7 +102,7 @@ private:
     void applyParameter(int index, float value);
     void startParameterUpdate(int index);
     void applyPendingChanges();
-    void announceStereoMode(bool on);
+    void announceStereoMode(bool on) noexcept;
     void prepareBlock(int numSamples);
     void processInChunks(float* left, float* right, int numSamples);
     void processChunk(float* left, float* right, int numSamples);
@@ -159,6 +167,7 @@ private:
     bool stereoOnRequested_ = false;
     bool stereoOn_ = false;
     std::atomic<bool> stereoOnAnnounced_{true};
+    DeferredActionMessage stereoModeAnnouncement_{*this, stereoModeMessage};
     float width_ = 0.5f;
     std::unique_ptr<float[]> dryBufferLeft_;
     std::unique_ptr<float[]> dryBufferRight_;
