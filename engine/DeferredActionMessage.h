@@ -11,6 +11,8 @@
 // the message thread as they always do.
 //
 // The timer runs only where there is a message manager to deliver action messages at all.
+// Destroy it on the message thread (as hosts destroy plug-ins), where its timer cannot be in the
+// middle of a delivery.
 class DeferredActionMessage : private juce::Timer
 {
 public:
