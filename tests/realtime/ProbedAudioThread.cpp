@@ -64,7 +64,7 @@ const void* ProbedAudioThread::findFrameworkLock()
     return frameworkLock_;
 }
 
-void ProbedAudioThread::playBlock(int index)
+void ProbedAudioThread::playBlock()
 {
     for (int c = 0; c < numChannels; ++c)
     {
@@ -78,9 +78,12 @@ void ProbedAudioThread::playBlock(int index)
     process_(block_, midi_);
     AudioThreadProbe::end();
 
+    // Beyond the reserved storage the record would allocate: the last block stands for the rest
+    // and is marked unexamined.
     if (blocks_.size() < blocks_.capacity())
         blocks_.push_back(BlockCounts::fromProbe(frameworkLock_, hostBinary_));
-    juce::ignoreUnused(index);
+    else
+        blocks_.back().overflowed = true;
 }
 
 void ProbedAudioThread::play(int count, const std::function<void(int)>& beforeBlock)
@@ -92,7 +95,7 @@ void ProbedAudioThread::play(int count, const std::function<void(int)>& beforeBl
             {
                 if (beforeBlock)
                     beforeBlock(i);
-                playBlock(i);
+                playBlock();
             }
         });
 }
@@ -104,15 +107,14 @@ void ProbedAudioThread::playDuring(const std::function<void()>& action, int afte
     startOnAudioThread(
         [&]
         {
-            int index = 0;
             while (!done.load())
             {
-                playBlock(index++);
+                playBlock();
                 started = true;
                 std::this_thread::sleep_for(pauseBetweenBlocks);
             }
             for (int i = 0; i < after; ++i)
-                playBlock(index++);
+                playBlock();
         });
     while (!started.load())
         std::this_thread::yield();

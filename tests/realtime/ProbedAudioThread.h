@@ -44,7 +44,7 @@ public:
     bool lastBlockPassedUnchanged() const;
 
 private:
-    void playBlock(int index);
+    void playBlock();
     void audioThreadLoop();
     void startOnAudioThread(std::function<void()> job);
     void waitForAudioThread();
