@@ -1,7 +1,9 @@
 # The real-time test program: the built bundles (and the processor) played on an audio thread
 # whose heap and mutex calls this program counts with its own malloc family and mutex functions.
 # Those must be exported, so that the C library and the plug-ins the program loads call them.
-cavindel_add_test_suite(realtime)
+# No display: with DISPLAY unset the framework would connect to ":0", whatever server happens to
+# run there (and end the program when that server goes away); this program needs none.
+cavindel_add_test_suite(realtime ENVIRONMENT_MODIFICATION "DISPLAY=set:none")
 if(TARGET cavindel_realtime_tests AND TARGET FondrelCavindel_VST3 AND TARGET FondrelCavindel_LV2)
     add_dependencies(cavindel_realtime_tests FondrelCavindel_VST3 FondrelCavindel_LV2)
     target_sources(cavindel_realtime_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/integration/JuceTestEnvironment.cpp)
