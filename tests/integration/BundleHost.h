@@ -40,6 +40,7 @@ public:
     }
 
     bool found() const { return descriptions_.size() == 1; }
+    const juce::PluginDescription& description() const { return *descriptions_[0]; }
 
     std::unique_ptr<juce::AudioPluginInstance> create(double sampleRate, int blockSize, juce::String& error)
     {
