@@ -8,16 +8,6 @@
 
 const char* const Cavindel::stereoModeMessage = "ModuleViewController arrangeModelInputsOutputs";
 
-// The kernels are also compiled for AVX, picked at load time on processors that have it: the
-// three-operand instructions save most of the register copies of the pair arithmetic. Fused
-// multiply-adds stay off (the engine is built with -ffp-contract=off), so both versions give the
-// same bits. (Clang wants the attribute on the declaration; it gets the default build only.)
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define CAVINDEL_VECTOR_CLONES __attribute__((target_clones("avx", "default")))
-#else
-#define CAVINDEL_VECTOR_CLONES
-#endif
-
 namespace
 {
 constexpr std::array<float, Cavindel::numParameters> defaultValues{
@@ -27,12 +17,6 @@ constexpr std::array<const char*, Cavindel::numParameters> parameterNames{
     "OnBypass",         "ReverseOn",     "Rate", "RateSync", "Depth", "Distance", "Intensity",
     "CrossoverShiftOn", "CrossoverFreq", "Mix",  "DryLevel", "Width", "StereoOn", "SyncOn"};
 
-// One pan sweep from one side (0) through the centre (0.5) to the other (1); the last entry
-// repeats 1.0 so that position 12 can interpolate with weight 0 without a bounds test.
-constexpr std::array<double, 14> panTable{0.0,   0.1, 0.3,  0.35, 0.4, 0.475, 0.5,
-                                          0.525, 0.6, 0.65, 0.7,  0.9, 1.0,   1.0};
-
-constexpr float distanceOffset = 1.0e-20f; // keeps the distance smoother out of denormals
 constexpr float minimumRateHz = 0.01f;
 constexpr float dcBlockerCutoffHz = 10.0f;
 
@@ -70,13 +54,6 @@ bool isSwitchOn(float value)
 {
     return value > 0.5f;
 }
-
-// Mix 0.5 halves both signals; this factor restores the sum to full level.
-double mixCompensation(float mix)
-{
-    const double m = static_cast<double>(mix);
-    return mix <= 0.5f ? 1.0 + 2.0 * m : 3.0 - 2.0 * m;
-}
 } // namespace
 
 Cavindel::Cavindel()
@@ -104,7 +81,17 @@ Cavindel::Cavindel()
         pendingValues_[static_cast<size_t>(index)].store(value, std::memory_order_relaxed);
         applyParameter(index, value);
     }
-    setStereoOn(stereoOnRequested_);
+    // No listener can have been added yet, so the announcement of the first stereo mode would
+    // reach nobody: the mode only counts as announced.
+    if (getNumInputs() == 1)
+    {
+        stereoOn_ = stereoOnRequested_;
+        stereoOnAnnounced_ = stereoOn_;
+    }
+    else
+    {
+        stereoOnAnnounced_ = !stereoOn_;
+    }
 
     clearState();
     initialise();
@@ -196,8 +183,8 @@ void Cavindel::setParameter(int index, float value)
     value = std::clamp(value, 0.0f, 1.0f);
     pendingValues_[static_cast<size_t>(index)].store(value, std::memory_order_relaxed);
 
-    // The stereo-mode announcement goes through the broadcaster's lock, so it is made here on the
-    // caller's thread rather than by the audio thread when it applies the value.
+    // Hosts deliver automation on the audio thread: the announcement is only posted here, and
+    // the message thread sends it.
     if (index == kStereoOn && getNumInputs() == 1)
         announceStereoMode(isSwitchOn(value));
 
@@ -347,10 +334,15 @@ void Cavindel::setStereoOn(bool on)
     }
 }
 
-void Cavindel::announceStereoMode(bool on)
+void Cavindel::announceStereoMode(bool on) noexcept
 {
     if (stereoOnAnnounced_.exchange(on) != on)
-        sendActionMessage(stereoModeMessage);
+        stereoModeAnnouncement_.post();
+}
+
+void Cavindel::deliverPendingAnnouncements()
+{
+    stereoModeAnnouncement_.deliverPending();
 }
 
 void Cavindel::setIntensity(float value)
@@ -512,330 +504,4 @@ void Cavindel::snapToParameters()
     smoothedDistance_ = distance_ + distanceOffset;
     lowDelay_.snap();
     highDelay_.snap();
-}
-
-//==============================================================================
-void Cavindel::processMono(float* samples, int numSamples)
-{
-    prepareBlock(numSamples);
-    processInChunks(samples, nullptr, numSamples);
-}
-
-void Cavindel::processStereo(float* left, float* right, int numSamples)
-{
-    prepareBlock(numSamples);
-    processInChunks(left, right, numSamples);
-}
-
-void Cavindel::process(float* channel0, float* channel1, int numSamples)
-{
-    applyPendingChanges();
-
-    if (getNumInputs() == 1)
-    {
-        if (stereoOnRequested_)
-        {
-            if (numSamples > 0)
-                std::copy(channel0, channel0 + numSamples, channel1);
-            processStereo(channel0, channel1, numSamples);
-        }
-        else
-        {
-            processMono(channel0, numSamples);
-            if (numSamples > 0)
-                std::copy(channel0, channel0 + numSamples, channel1);
-        }
-    }
-    else if (getNumInputs() == 2)
-    {
-        processStereo(channel0, channel1, numSamples);
-    }
-}
-
-void Cavindel::prepareBlock(int numSamples)
-{
-    applyPendingChanges();
-
-    // Only a module that was never given a block size has no dry buffers at all; every other
-    // long block is cut into chunks of the capacity it already has.
-    if (numSamples > 0 && dryBufferCapacity_ == 0)
-        setBlockSize(numSamples, true);
-
-    if (syncOn_ && !(tempo_ == lastTempo_))
-    {
-        lastTempo_ = tempo_;
-        computeLfoRate();
-    }
-}
-
-void Cavindel::processInChunks(float* left, float* right, int numSamples)
-{
-    for (int start = 0; start < numSamples; start += dryBufferCapacity_)
-    {
-        const int count = std::min(dryBufferCapacity_, numSamples - start);
-        processChunk(left + start, right != nullptr ? right + start : nullptr, count);
-    }
-}
-
-void Cavindel::processChunk(float* left, float* right, int numSamples)
-{
-    switch (bypassState_)
-    {
-        case BypassState::On:
-            runKernel(left, right, numSamples);
-            break;
-
-        case BypassState::FadingIn:
-        case BypassState::FadingOut:
-            std::copy(left, left + numSamples, dryBufferLeft_.get());
-            if (right != nullptr)
-                std::copy(right, right + numSamples, dryBufferRight_.get());
-            runKernel(left, right, numSamples);
-            crossfade(left, right, numSamples);
-
-            // Once faded out, the next switch-on starts from silent delay lines and filters and
-            // from the oscillators' start positions.
-            if (bypassState_ == BypassState::Off)
-                clearState();
-            break;
-
-        case BypassState::Off:
-            break;
-    }
-}
-
-void Cavindel::runKernel(float* left, float* right, int numSamples)
-{
-    if (right != nullptr)
-        processKernelStereo(left, right, numSamples);
-    else
-        processKernelMono(left, numSamples);
-}
-
-void Cavindel::crossfade(float* left, float* right, int numSamples)
-{
-    const float* dryLeft = dryBufferLeft_.get();
-    const float* dryRight = dryBufferRight_.get();
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        left[i] = dryLeft[i] * fadeDryGain_ + left[i] * fadeWetGain_;
-        if (right != nullptr)
-            right[i] = dryRight[i] * fadeDryGain_ + right[i] * fadeWetGain_;
-
-        if (bypassState_ == BypassState::FadingIn)
-        {
-            if (fadeWetGain_ < 1.0f)
-            {
-                fadeDryGain_ = fadeDryGain_ - fadeStep_;
-                fadeWetGain_ = fadeStep_ + fadeWetGain_;
-            }
-            else
-            {
-                fadeDryGain_ = 0.0f;
-                fadeWetGain_ = 1.0f;
-                bypassState_ = BypassState::On;
-            }
-        }
-        else if (bypassState_ == BypassState::FadingOut)
-        {
-            if (fadeDryGain_ < 1.0f)
-            {
-                fadeDryGain_ = fadeDryGain_ + fadeStep_;
-                fadeWetGain_ = fadeWetGain_ - fadeStep_;
-            }
-            else
-            {
-                fadeWetGain_ = 0.0f;
-                fadeDryGain_ = 1.0f;
-                bypassState_ = BypassState::Off;
-            }
-        }
-    }
-}
-
-//==============================================================================
-CAVINDEL_VECTOR_CLONES void Cavindel::computeModulation(ModulationBlock& block, int count, bool withPan) noexcept
-{
-    // The recurrences first (oscillators, distance smoother), then the per-sample arithmetic in
-    // plain loops over the stretch, which the compiler turns into vector operations.
-    const float target = distance_ + distanceOffset;
-    const float coefficient = distanceCoefficient_;
-    float smoothed = smoothedDistance_;
-    for (int n = 0; n < count; ++n)
-    {
-        const auto i = static_cast<size_t>(n);
-        block.cosine[i] = static_cast<double>(cosLfo_.tick());
-        block.sine[i] = static_cast<double>(sineLfo_.tick());
-        smoothed = (smoothed - target) * coefficient + target;
-        block.smoothedDistance[i] = smoothed;
-    }
-    smoothedDistance_ = smoothed;
-
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
-    {
-        const double t = block.cosine[i];
-        block.sweep[i] = static_cast<float>(1.0 - t);
-
-        // 1 - s * (1 - t): full level with the horn facing the listener, 1 - s facing away.
-        const double s = static_cast<double>(block.smoothedDistance[i]);
-        block.amplitude[i] = s * t - 1.0 + (1.0 - s) + 1.0;
-    }
-
-    for (size_t k = 0; k < sweepMinimum_.size(); ++k)
-    {
-        const float range = sweepRange_[k];
-        const float minimum = sweepMinimum_[k];
-        auto& coefficients = block.coefficient[k];
-        for (size_t i = 0; i < static_cast<size_t>(count); ++i)
-            coefficients[i] = block.sweep[i] * range + minimum;
-    }
-
-    if (!withPan)
-    {
-        std::fill(block.gainLeft.begin(), block.gainLeft.begin() + count, 1.0);
-        std::fill(block.gainRight.begin(), block.gainRight.begin() + count, 1.0);
-        return;
-    }
-
-    const double norm = 1.0 / std::sqrt(0.5);
-    const double width = static_cast<double>(width_);
-    const double centre = (1.0 - width) * 0.5;
-    const bool reverse = reverseOn_;
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
-    {
-        const double sine = block.sine[i];
-        const double p = (reverse ? 1.0 - sine : sine) * 12.0;
-        // The oscillator stays within 0..1; the clamp only keeps a rounding excess inside the table.
-        const int index = std::clamp(static_cast<int>(std::floor(p)), 0, 12);
-        const double f = p - static_cast<double>(index);
-        const auto at = static_cast<size_t>(index);
-        const double position = ((1.0 - f) * panTable[at] + f * panTable[at + 1]) * width + centre;
-        block.gainLeft[i] = std::sqrt(std::max(position, 0.0)) * norm;
-        block.gainRight[i] = std::sqrt(std::max(1.0 - position, 0.0)) * norm;
-    }
-}
-
-CAVINDEL_VECTOR_CLONES void Cavindel::processKernelMono(float* samples, int numSamples)
-{
-    const double mixGain = mixCompensation(mix_);
-    const bool shift = crossoverShiftOn_;
-    ModulationBlock block;
-
-    for (int start = 0; start < numSamples; start += ModulationBlock::size)
-    {
-        const int count = std::min(ModulationBlock::size, numSamples - start);
-        computeModulation(block, count, true);
-
-        for (int n = 0; n < count; ++n)
-        {
-            const auto i = static_cast<size_t>(n);
-            const float sweep = block.sweep[i];
-
-            const double gainLeft = block.gainLeft[i];
-            const double gainRight = block.gainRight[i];
-            const double c = block.amplitude[i];
-
-            double x = static_cast<double>(samples[start + n]);
-            double dry = x;
-            inputDcBlocker_.processMonoHighpass(x);
-
-            double low = x;
-            double high = x;
-            lowpass_.processMono(low);
-            highpass_.processMono(high);
-
-            double scratch = 0.0;
-            lowDelay_.processMono(low, scratch, shift ? 1.0f - sweep : sweep);
-            highDelay_.processMono(high, scratch, sweep);
-
-            for (size_t k = 0; k < 4; ++k)
-                allpass_[k].processMono(low, block.coefficient[k][i]);
-            for (size_t k = 0; k < 4; ++k)
-                allpass_[4 + k].processMono(high, block.coefficient[k][i]);
-
-            double wet = shift ? low * gainRight * (1.0 - c) + high * gainRight * c
-                               : high * gainRight * c + low * gainLeft * c;
-
-            outputDcBlocker_.processMonoHighpass(wet);
-            wetGain_.processMono(wet);
-            dryGain_.processMono(dry);
-
-            double out = (wet + dry) * mixGain;
-            outputGain_.processMono(out);
-            samples[start + n] = static_cast<float>(out);
-        }
-    }
-}
-
-CAVINDEL_VECTOR_CLONES void Cavindel::processKernelStereo(float* left, float* right, int numSamples)
-{
-    const double mixGain = mixCompensation(mix_);
-    const bool shift = crossoverShiftOn_;
-    ModulationBlock block;
-
-    for (int start = 0; start < numSamples; start += ModulationBlock::size)
-    {
-        const int count = std::min(ModulationBlock::size, numSamples - start);
-        computeModulation(block, count, stereoOnRequested_);
-
-        for (int n = 0; n < count; ++n)
-        {
-            const auto i = static_cast<size_t>(n);
-            const float sweep = block.sweep[i];
-            const double c = block.amplitude[i];
-            const double gainLeft = block.gainLeft[i];
-            const double gainRight = block.gainRight[i];
-
-            // Both channels travel as one pair through the whole chain (lane 0 left, lane 1
-            // right).
-            float* l = left + start + n;
-            float* r = right + start + n;
-            StereoPair x = makeStereoPair(static_cast<double>(*l), static_cast<double>(*r));
-            StereoPair dry = x;
-            inputDcBlocker_.processStereoHighpass(x);
-
-            StereoPair low = x;
-            StereoPair high = x;
-            lowpass_.processStereoPair(low);
-            highpass_.processStereoPair(high);
-
-            lowDelay_.processStereoPair(low, shift ? 1.0f - sweep : sweep);
-            highDelay_.processStereoPair(high, sweep);
-
-            std::array<StereoPair, 4> coefficients;
-            for (size_t k = 0; k < 4; ++k)
-                coefficients[k] = splat(static_cast<double>(block.coefficient[k][i]));
-            for (size_t k = 0; k < 4; ++k)
-                allpass_[k].processStereoPair(low, coefficients[k]);
-            for (size_t k = 0; k < 4; ++k)
-                allpass_[4 + k].processStereoPair(high, coefficients[k]);
-
-            // Without the shift the two bands cross the stereo field in opposite directions
-            // (left = high * gR * C + low * gL * C, right = low * gR * C + high * gL * C); with
-            // it they share one pan gain per channel and the low band's amplitude moves against
-            // the high band's.
-            StereoPair wet{};
-            if (shift)
-            {
-                const StereoPair gain = makeStereoPair(gainRight, gainLeft);
-                wet = low * gain * splat(1.0 - c) + high * gain * splat(c);
-            }
-            else
-            {
-                const StereoPair first = makeStereoPair(high[0], low[1]);
-                const StereoPair second = makeStereoPair(low[0], high[1]);
-                wet = first * splat(gainRight) * splat(c) + second * splat(gainLeft) * splat(c);
-            }
-
-            outputDcBlocker_.processStereoHighpass(wet);
-            wetGain_.processStereoPair(wet);
-            dryGain_.processStereoPair(dry);
-
-            StereoPair mixed = (wet + dry) * splat(mixGain);
-            outputGain_.processStereoPair(mixed);
-            *l = static_cast<float>(mixed[0]);
-            *r = static_cast<float>(mixed[1]);
-        }
-    }
 }

@@ -3,6 +3,7 @@
 #include "AllpassStage.h"
 #include "BiquadFilter.h"
 #include "CavindelParameterIndex.h"
+#include "DeferredActionMessage.h"
 #include "ModulatingDelayLine.h"
 #include "ModuleModel.h"
 #include "OnePole.h"
@@ -23,7 +24,9 @@
 // is being processed. They only publish the value (one atomic per parameter) and mark it in a
 // change mask; the audio thread applies all marked changes, in index order, at the start of its
 // next block. The preparation calls (setSampleRate, setBlockSize, reset, setTempo,
-// snapToParameters) must not overlap block processing.
+// snapToParameters) must not overlap block processing. Nothing that the audio thread or a
+// parameter change runs allocates or takes a lock: even the stereo-mode announcement to the
+// action listeners is only posted, and sent from the message thread.
 class Cavindel : public ModuleModel
 {
 public:
@@ -62,7 +65,12 @@ public:
     void processMono(float* samples, int numSamples) override;
     void process(float* channel0, float* channel1, int numSamples) override;
 
+    // Stores StereoOn; a change of the stereo mode is announced to the module's action listeners
+    // with stereoModeMessage, sent from the message thread whichever thread made the change.
     void setStereoOn(bool on);
+    // Message thread: sends the announcements posted so far now instead of at the next tick of
+    // the module's timer.
+    void deliverPendingAnnouncements();
     void setIntensity(float value);
     void setCrossoverFrequency(float hz);
     void setMix(float value);
@@ -83,6 +91,7 @@ public:
     void setWidth(float value) { width_ = value; }
     void setSyncOn(bool on) { syncOn_ = on; }
 
+    // The per-sample effect on a whole block, in place.
     void processKernelMono(float* samples, int numSamples);
     void processKernelStereo(float* left, float* right, int numSamples);
 
@@ -93,28 +102,38 @@ private:
     void applyParameter(int index, float value);
     void startParameterUpdate(int index);
     void applyPendingChanges();
-    void announceStereoMode(bool on);
+    void announceStereoMode(bool on) noexcept;
     void prepareBlock(int numSamples);
     void processInChunks(float* left, float* right, int numSamples);
     void processChunk(float* left, float* right, int numSamples);
     void runKernel(float* left, float* right, int numSamples);
     void crossfade(float* left, float* right, int numSamples);
 
+    // The signal chain of both kernels: Sample is double for one channel (right unused) and
+    // StereoPair for two channels travelling together.
+    template <typename Sample>
+    void runSignalChain(float* left, float* right, int numSamples);
+
     // The control signals of a stretch of samples, worked out before the audio passes: the
     // oscillators, the distance smoother and the pan gains, per sample.
     struct ModulationBlock
     {
         static constexpr int size = 64;
-        std::array<double, size> cosine; // t, the cosine oscillator
-        std::array<double, size> sine;   // u, the pan oscillator
+        std::array<double, size> cosine; // the cosine oscillator, 0..1
+        std::array<double, size> sine;   // the sine oscillator, 0..1: the pan position
         std::array<float, size> smoothedDistance;
-        std::array<float, size> sweep;      // D = 1 - t
-        std::array<double, size> amplitude; // C, from the smoothed Distance
-        std::array<double, size> gainLeft;  // pan gains (1 without panning)
+        // 1 - cosine: the delay modulation and the position of every all-pass sweep.
+        std::array<float, size> sweep;
+        // Level factor of the wet bands: 1 - smoothedDistance * (1 - cosine).
+        std::array<double, size> amplitude;
+        std::array<double, size> gainLeft; // pan gains (1 without panning)
         std::array<double, size> gainRight;
         std::array<std::array<float, size>, 4> coefficient; // all-pass coefficient per position
     };
     void computeModulation(ModulationBlock& block, int count, bool withPan) noexcept;
+
+    // Added to the distance smoother's target: keeps the smoother out of denormals.
+    static constexpr float distanceOffset = 1.0e-20f;
 
     WavetableCosRotaryOsc cosLfo_;
     WavetableSineRotaryOsc sineLfo_;
@@ -148,6 +167,7 @@ private:
     bool stereoOnRequested_ = false;
     bool stereoOn_ = false;
     std::atomic<bool> stereoOnAnnounced_{true};
+    DeferredActionMessage stereoModeAnnouncement_{*this, stereoModeMessage};
     float width_ = 0.5f;
     std::unique_ptr<float[]> dryBufferLeft_;
     std::unique_ptr<float[]> dryBufferRight_;

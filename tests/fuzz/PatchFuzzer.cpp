@@ -83,6 +83,14 @@ void checkInstance(FondrelCavindelAudioProcessor& processor)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // The framework is shut down by a static destructor at exit, which deletes the objects
+    // registered as DeletedAtShutdown (the timer thread that the module's timer starts, for
+    // one). The framework keeps that registry in a static of its own, created on first use: it
+    // is created here first, so that it is destroyed after the shutdown that still needs it.
+    struct FirstRegistered : juce::DeletedAtShutdown
+    {
+    };
+    delete new FirstRegistered;
     static juce::ScopedJuceInitialiser_GUI framework;
     return 0;
 }

@@ -1,6 +1,6 @@
 // The built VST3 and LV2 bundles, loaded through the framework's plug-in hosting classes as a
 // host would load them: found, described, processing audio, saving and restoring state.
-#include "BuiltBundles.h"
+#include "BundleHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,15 +10,11 @@
 
 namespace
 {
-enum class Format
-{
-    vst3,
-    lv2
-};
+using Format = BundleFormat;
 
 std::string formatName(const ::testing::TestParamInfo<Format>& info)
 {
-    return info.param == Format::vst3 ? "VST3" : "LV2";
+    return bundleFormatName(info.param);
 }
 
 class HostedBundleTest : public ::testing::TestWithParam<Format>
@@ -30,31 +26,21 @@ protected:
     void SetUp() override
     {
         if (GetParam() == Format::vst3)
-        {
-            format_ = std::make_unique<juce::VST3PluginFormat>();
             ASSERT_TRUE(BuiltBundles::vst3Bundle().isDirectory())
                 << BuiltBundles::vst3Bundle().getFullPathName();
-            format_->findAllTypesForFile(descriptions_, BuiltBundles::vst3Bundle().getFullPathName());
-        }
         else
-        {
-            format_ = std::make_unique<juce::LV2PluginFormat>();
             ASSERT_TRUE(BuiltBundles::lv2Bundle().getChildFile("manifest.ttl").existsAsFile())
                 << BuiltBundles::lv2Bundle().getFullPathName();
-            // The framework's LV2 host reads no LV2_PATH: the built folder is searched explicitly.
-            const auto found = format_->searchPathsForPlugins(
-                juce::FileSearchPath(BuiltBundles::lv2Folder().getFullPathName()), true);
-            ASSERT_TRUE(found.contains(BuiltBundles::lv2Uri)) << found.joinIntoString(", ");
-            format_->findAllTypesForFile(descriptions_, BuiltBundles::lv2Uri);
-        }
-        ASSERT_EQ(descriptions_.size(), 1);
+        host_ = std::make_unique<BundleHost>(GetParam());
+        ASSERT_TRUE(host_->found());
     }
+
+    const juce::PluginDescription& description() const { return host_->description(); }
 
     std::unique_ptr<juce::AudioPluginInstance> createInstance()
     {
         juce::String error;
-        auto instance =
-            format_->createInstanceFromDescription(*descriptions_[0], sampleRate, blockSize, error);
+        auto instance = host_->create(sampleRate, blockSize, error);
         EXPECT_NE(instance, nullptr) << error;
         return instance;
     }
@@ -62,10 +48,7 @@ protected:
     static juce::AudioProcessorParameter* parameterNamed(juce::AudioProcessor& processor,
                                                          const juce::String& name)
     {
-        for (auto* p : processor.getParameters())
-            if (p->getName(128) == name)
-                return p;
-        return nullptr;
+        return BundleHost::parameterNamed(processor, name);
     }
 
     static juce::AudioBuffer<float> testInput(int numChannels, int numSamples)
@@ -106,14 +89,13 @@ protected:
         return output;
     }
 
-    std::unique_ptr<juce::AudioPluginFormat> format_;
-    juce::OwnedArray<juce::PluginDescription> descriptions_;
+    std::unique_ptr<BundleHost> host_;
 };
 } // namespace
 
 TEST_P(HostedBundleTest, IsDescribedAsTheProduct)
 {
-    const auto& d = *descriptions_[0];
+    const auto& d = description();
     EXPECT_EQ(d.name, BuiltBundles::productName);
     EXPECT_EQ(d.manufacturerName, BuiltBundles::manufacturer);
     EXPECT_FALSE(d.isInstrument);
