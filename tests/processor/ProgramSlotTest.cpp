@@ -25,16 +25,10 @@ void clearFlags(Processor& processor)
     processor.presetListNeedsUpdate_ = false;
 }
 
-bool isSwitch(int index)
-{
-    return index == kOnBypass || index == kReverseOn || index == kCrossoverShiftOn || index == kStereoOn ||
-           index == kSyncOn;
-}
-
 // A distinct value per slot, channel and parameter, so that a value in the wrong place shows.
 float marker(int slot, int channel, int index)
 {
-    if (isSwitch(index))
+    if (HostParameterTable::isSwitch(index))
         return static_cast<float>((slot + channel + index) % 2);
     if (index == kRateSync)
         return static_cast<float>((slot * 2 + channel) % 19) / 18.0f;
