@@ -3,6 +3,7 @@
 #include "HostParameterFactory.h"
 #include "PatchXmlCodec.h"
 #include "PresetFileReader.h"
+#include "ui/product/ProductFolders.h"
 
 #include <cmath>
 #include <cstring>
@@ -337,10 +338,7 @@ void FondrelCavindelAudioProcessor::changeProgramName(int, const juce::String&) 
 
 juce::File FondrelCavindelAudioProcessor::getUserPresetFolder()
 {
-    return juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
-        .getChildFile("Zemvia")
-        .getChildFile("Presets")
-        .getChildFile("FondrelCavindel");
+    return Zemvia::getUserPresetFolder(false);
 }
 
 void FondrelCavindelAudioProcessor::loadPresetIntoAllSlots(const juce::String& presetName)

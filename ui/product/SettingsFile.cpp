@@ -37,6 +37,26 @@ int readSize(const juce::XmlElement& element, const char* attribute, int fallbac
 
     return static_cast<int>(juce::jlimit<juce::int64>(minimum, maximum, text.getLargeIntValue()));
 }
+
+// The shared checks for documents from outside: size limit (also against a file that grows while
+// it is read), valid text only, no document type that could reach out. Null when any fails.
+std::unique_ptr<juce::XmlElement> readDocument(const juce::File& file, juce::int64 maxBytes)
+{
+    if (!file.existsAsFile() || file.getSize() > maxBytes)
+        return nullptr;
+
+    juce::FileInputStream in(file);
+    if (!in.openedOk())
+        return nullptr;
+
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock(data, static_cast<juce::pointer_sized_int>(maxBytes + 1));
+    if (static_cast<juce::int64>(data.getSize()) > maxBytes || data.isEmpty() ||
+        !PatchXmlCodec::isWellFormedText(static_cast<const char*>(data.getData()), data.getSize()))
+        return nullptr;
+
+    return PatchXmlCodec::parseExternalText(data.toString(), maxBytes);
+}
 } // namespace
 
 juce::File SettingsFile::getDefaultFile()
@@ -56,8 +76,7 @@ SettingsFile::SettingsFile(juce::File file)
 
 SettingsFile::Values SettingsFile::read() const
 {
-    // The shared reader: size limit, valid text only, no document type that could reach out.
-    const auto xml = PatchXmlCodec::readExternalFile(file_, maxFileBytes);
+    const auto xml = readDocument(file_, maxFileBytes);
     return xml != nullptr ? fromXml(*xml) : Values{};
 }
 
