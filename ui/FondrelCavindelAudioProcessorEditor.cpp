@@ -85,7 +85,8 @@ int FondrelCavindelAudioProcessorEditor::PopupDisplayFont2xLaf::getSliderPopupPl
 }
 
 //==============================================================================
-FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(FondrelCavindelAudioProcessor& processor)
+FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(
+    FondrelCavindelAudioProcessor& processor)
     : juce::AudioProcessorEditor(processor)
     , audioProcessor_(processor)
 {
@@ -109,8 +110,8 @@ FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(Fondrel
                                                               static_cast<float>(Limits::defaultHeight)));
 
     firstLayoutPending_ = true;
-    const auto size = EditorOpeningSize::forStoredScale(audioProcessor_.guiScale_.load(), defaultWidth_,
-                                                        defaultHeight_);
+    const auto size =
+        EditorOpeningSize::forStoredScale(audioProcessor_.guiScale_.load(), defaultWidth_, defaultHeight_);
     setSize(size.x, size.y);
     // Applies the limits and the aspect ratio to the size just set.
     setResizeLimits(Limits::minimumWidth, Limits::minimumHeight, Limits::maximumWidth, Limits::maximumHeight);
@@ -163,8 +164,9 @@ juce::Result FondrelCavindelAudioProcessorEditor::writeSettings()
 {
     const auto result = Zemvia::EditorSettings::writeSettings();
     if (result.failed())
-        Zemvia::Dialogs::showOkBox("Fondrel Cavindel", "The settings could not be saved.\n" + result.getErrorMessage(),
-                                   nullptr, {}, static_cast<int>(juce::MessageBoxIconType::WarningIcon));
+        Zemvia::Dialogs::showOkBox("Fondrel Cavindel",
+                                   "The settings could not be saved.\n" + result.getErrorMessage(), nullptr,
+                                   {}, static_cast<int>(juce::MessageBoxIconType::WarningIcon));
     return result;
 }
 
@@ -180,9 +182,9 @@ void FondrelCavindelAudioProcessorEditor::buildFootswitch()
 }
 
 template <typename SliderType>
-std::unique_ptr<SliderType> FondrelCavindelAudioProcessorEditor::makeSlider(const juce::String& name, double value,
-                                                                            double doubleClickValue,
-                                                                            bool initiallyVisible)
+std::unique_ptr<SliderType>
+FondrelCavindelAudioProcessorEditor::makeSlider(const juce::String& name, double value,
+                                                double doubleClickValue, bool initiallyVisible)
 {
     auto slider = std::make_unique<SliderType>(name);
     effectContainer_->addChildComponent(*slider);
@@ -205,20 +207,23 @@ float FondrelCavindelAudioProcessorEditor::syncSliderValueForIndex(int index)
 void FondrelCavindelAudioProcessorEditor::buildSliders()
 {
     auto& p = audioProcessor_;
-    rateKnob_ = makeSlider<ZemviaVerticalSlider>("rateKnob_", p.rateParam_->get(), sliderDoubleClickValue, false);
+    rateKnob_ =
+        makeSlider<ZemviaVerticalSlider>("rateKnob_", p.rateParam_->get(), sliderDoubleClickValue, false);
     rateSyncKnob_ = makeSlider<ZemviaModDelaySyncVerticalSlider>(
         "rateSyncKnob_", syncSliderValueForIndex(p.rateSyncParam_->getIndex()),
         syncSliderValueForIndex(syncDoubleClickIndex), false);
     showRateSliderForSync();
-    depthKnob_ = makeSlider<ZemviaVerticalSlider>("depthKnob_", p.depthParam_->get(), sliderDoubleClickValue, true);
-    distanceKnob_ =
-        makeSlider<ZemviaVerticalSlider>("distanceKnob_", p.distanceParam_->get(), sliderDoubleClickValue, true);
-    intensityKnob_ =
-        makeSlider<ZemviaVerticalSlider>("intensityKnob_", p.intensityParam_->get(), sliderDoubleClickValue, true);
+    depthKnob_ =
+        makeSlider<ZemviaVerticalSlider>("depthKnob_", p.depthParam_->get(), sliderDoubleClickValue, true);
+    distanceKnob_ = makeSlider<ZemviaVerticalSlider>("distanceKnob_", p.distanceParam_->get(),
+                                                     sliderDoubleClickValue, true);
+    intensityKnob_ = makeSlider<ZemviaVerticalSlider>("intensityKnob_", p.intensityParam_->get(),
+                                                      sliderDoubleClickValue, true);
     crossoverFreqKnob_ = makeSlider<ZemviaVerticalSlider>("crossoverFreqKnob_", p.crossoverFreqParam_->get(),
                                                           sliderDoubleClickValue, true);
     mixKnob_ = makeSlider<ZemviaVerticalSlider>("mixKnob_", p.mixParam_->get(), sliderDoubleClickValue, true);
-    levelKnob_ = makeSlider<ZemviaVerticalSlider>("levelKnob_", p.levelParam_->get(), sliderDoubleClickValue, true);
+    levelKnob_ =
+        makeSlider<ZemviaVerticalSlider>("levelKnob_", p.levelParam_->get(), sliderDoubleClickValue, true);
 }
 
 void FondrelCavindelAudioProcessorEditor::bindSliders()
@@ -231,7 +236,10 @@ void FondrelCavindelAudioProcessorEditor::bindSliders()
     rateKnob_->textFromValueFunction = EditorSliderTexts::rate;
     bind(*rateKnob_, *p.rateParam_);
     rateSyncKnob_->onValueChange = [this]
-    { *audioProcessor_.rateSyncParam_ = juce::roundToInt(rateSyncKnob_->getValue() * SyncDivisionTable::maxIndex); };
+    {
+        *audioProcessor_.rateSyncParam_ =
+            juce::roundToInt(rateSyncKnob_->getValue() * SyncDivisionTable::maxIndex);
+    };
 
     for (auto* slider : {depthKnob_.get(), distanceKnob_.get(), intensityKnob_.get(), levelKnob_.get()})
         slider->textFromValueFunction = EditorSliderTexts::tenfold;
@@ -247,8 +255,11 @@ void FondrelCavindelAudioProcessorEditor::bindSliders()
 }
 
 //==============================================================================
-void FondrelCavindelAudioProcessorEditor::paint(juce::Graphics&)
+void FondrelCavindelAudioProcessorEditor::paint(juce::Graphics& g)
 {
+    // At most sizes the scaled artwork ends inside the last pixel row or column: that pixel is
+    // blended with black, never with whatever lies behind the window.
+    g.fillAll(Zemvia::paletteBlack);
 }
 
 void FondrelCavindelAudioProcessorEditor::resized()
@@ -270,7 +281,8 @@ void FondrelCavindelAudioProcessorEditor::layOutArtwork()
 {
     effectContainer_->setBounds(0, 0, artworkWidth, artworkHeight);
     onSwitch_->setBounds(footswitchBounds);
-    const auto place = [](juce::Component& c, int x) { c.setBounds(x, sliderTop, sliderWidth, sliderHeight); };
+    const auto place = [](juce::Component& c, int x)
+    { c.setBounds(x, sliderTop, sliderWidth, sliderHeight); };
     place(*rateKnob_, rateSliderX);
     place(*rateSyncKnob_, rateSliderX);
     place(*depthKnob_, depthSliderX);
@@ -319,6 +331,4 @@ void FondrelCavindelAudioProcessorEditor::refreshControls()
     levelKnob_->setValue(p.levelParam_->get(), quietly);
 }
 
-void FondrelCavindelAudioProcessorEditor::actionListenerCallback(const juce::String&)
-{
-}
+void FondrelCavindelAudioProcessorEditor::actionListenerCallback(const juce::String&) {}
