@@ -46,6 +46,14 @@ FondrelCavindelAudioProcessor::~FondrelCavindelAudioProcessor()
     lastStateXml_.reset();
 }
 
+template <typename Parameter>
+Parameter* FondrelCavindelAudioProcessor::parameterAs(int index) const
+{
+    auto* parameter = dynamic_cast<Parameter*>(parameterObjects_[static_cast<size_t>(index)]);
+    jassert(parameter != nullptr); // the table's kind and the member's type disagree
+    return parameter;
+}
+
 void FondrelCavindelAudioProcessor::createHostParameters()
 {
     // In index order: addParameter gives each the next index, the one number it has everywhere.
@@ -73,14 +81,6 @@ void FondrelCavindelAudioProcessor::createHostParameters()
     widthParam_ = parameterAs<juce::AudioParameterFloat>(kWidth);
     stereoOnParam_ = parameterAs<juce::AudioParameterBool>(kStereoOn);
     syncOnParam_ = parameterAs<juce::AudioParameterBool>(kSyncOn);
-}
-
-template <typename Parameter>
-Parameter* FondrelCavindelAudioProcessor::parameterAs(int index) const
-{
-    auto* parameter = dynamic_cast<Parameter*>(parameterObjects_[static_cast<size_t>(index)]);
-    jassert(parameter != nullptr); // the table's kind and the member's type disagree
-    return parameter;
 }
 
 //==============================================================================
