@@ -25,6 +25,12 @@ constexpr int crossoverSliderX = 580;
 constexpr int mixSliderX = 667;
 constexpr int levelSliderX = 755;
 
+// The top bar's and the settings panel's own spaces, scaled like the artwork.
+constexpr int topBarWidth = 530;
+constexpr int topBarHeight = 30;
+constexpr int settingsPanelWidth = 530;
+constexpr int settingsPanelHeight = 31;
+
 // Only the switch itself reacts, not its shadow.
 constexpr int footswitchHitWidth = 110;
 constexpr int footswitchHitHeight = 178;
@@ -44,34 +50,12 @@ bool isOn(const juce::AudioParameterBool& parameter)
     return parameter.get();
 }
 
-// Menus opened while a look-and-feel of ours prepares them: the target the menu was opened for
-// is known to the first hook and the window to the second, one right after the other.
-juce::Component::SafePointer<juce::Component>& pendingMenuTarget()
-{
-    static juce::Component::SafePointer<juce::Component> target;
-    return target;
-}
 } // namespace
 
 //==============================================================================
 int FondrelCavindelAudioProcessorEditor::LNFTopPopup::getSliderPopupPlacement(juce::Slider&)
 {
     return juce::BubbleComponent::above;
-}
-
-juce::Component* FondrelCavindelAudioProcessorEditor::LNFTopPopup::getParentComponentForMenuOptions(
-    const juce::PopupMenu::Options& options)
-{
-    pendingMenuTarget() = options.getTargetComponent();
-    return Zemvia::LookAndFeel::getParentComponentForMenuOptions(options);
-}
-
-void FondrelCavindelAudioProcessorEditor::LNFTopPopup::preparePopupMenuWindow(juce::Component& newWindow)
-{
-    Zemvia::LookAndFeel::preparePopupMenuWindow(newWindow);
-    if (auto* target = pendingMenuTarget().getComponent())
-        Zemvia::ModalOwnership::setOwner(newWindow, *target);
-    pendingMenuTarget() = nullptr;
 }
 
 juce::Font FondrelCavindelAudioProcessorEditor::PopupDisplayFont2xLaf::getSliderPopupFont(juce::Slider&)
@@ -102,6 +86,10 @@ FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(
     buildFootswitch();
     buildSliders();
     bindSliders();
+    buildTopBar();
+    buildSettingsPanel();
+    // Clicks anywhere in the editor, to recognise what they open.
+    addMouseListener(this, true);
 
     audioProcessor_.requestFullRefresh();
 
@@ -122,11 +110,17 @@ FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(
 
 FondrelCavindelAudioProcessorEditor::~FondrelCavindelAudioProcessorEditor()
 {
-    writeSettings();
+    if (const auto written = writeSettings(); written.failed())
+        Zemvia::Dialogs::showOkBox(juce::String(FondrelCavindelAudioProcessor::productName),
+                                   "The settings could not be saved.\n" + written.getErrorMessage(), nullptr,
+                                   {}, static_cast<int>(juce::MessageBoxIconType::WarningIcon));
     stopTimer();
+    removeMouseListener(this);
     setLookAndFeel(nullptr);
     dismissOwnModalComponent();
 
+    settingsPanel_.reset();
+    topPanel_.reset();
     levelKnob_.reset();
     mixKnob_.reset();
     crossoverFreqKnob_.reset();
@@ -158,16 +152,6 @@ void FondrelCavindelAudioProcessorEditor::restoreLookAndFeel()
     if (&juce::LookAndFeel::getDefaultLookAndFeel() != &lnfTopPopup_)
         return;
     juce::LookAndFeel::setDefaultLookAndFeel(previousDefaultLookAndFeel_.get());
-}
-
-juce::Result FondrelCavindelAudioProcessorEditor::writeSettings()
-{
-    const auto result = Zemvia::EditorSettings::writeSettings();
-    if (result.failed())
-        Zemvia::Dialogs::showOkBox("Fondrel Cavindel",
-                                   "The settings could not be saved.\n" + result.getErrorMessage(), nullptr,
-                                   {}, static_cast<int>(juce::MessageBoxIconType::WarningIcon));
-    return result;
 }
 
 //==============================================================================
@@ -254,6 +238,52 @@ void FondrelCavindelAudioProcessorEditor::bindSliders()
     bind(*mixKnob_, *p.mixParam_);
 }
 
+void FondrelCavindelAudioProcessorEditor::buildTopBar()
+{
+    topPanel_ = std::make_unique<std::remove_reference_t<decltype(*topPanel_)>>(
+        audioProcessor_, *this, TopBarOptions{true, false, Limits::defaultWidth, Limits::defaultHeight});
+    addAndMakeVisible(*topPanel_);
+    topPanel_->gearButton_->onClick = [this]
+    {
+        audioProcessor_.settingsPanelVisible_ = !audioProcessor_.settingsPanelVisible_.load();
+        settingsPanel_->setVisible(audioProcessor_.settingsPanelVisible_.load());
+    };
+}
+
+void FondrelCavindelAudioProcessorEditor::buildSettingsPanel()
+{
+    settingsPanel_ =
+        std::make_unique<std::remove_reference_t<decltype(*settingsPanel_)>>(audioProcessor_, *this);
+    addChildComponent(*settingsPanel_);
+    settingsPanel_->setVisible(audioProcessor_.settingsPanelVisible_.load());
+    refreshSettingsPanel();
+
+    auto& p = audioProcessor_;
+    const auto bind = [](auto& toggle, juce::AudioParameterBool& parameter)
+    {
+        auto& button = *toggle.button_;
+        button.onClick = [&button, &parameter] { parameter = button.getToggleState(); };
+    };
+    bind(*settingsPanel_->syncToggle_, *p.syncOnParam_);
+    bind(*settingsPanel_->stereoToggle_, *p.stereoOnParam_);
+    bind(*settingsPanel_->reverseToggle_, *p.reverseOnParam_);
+    bind(*settingsPanel_->crossoverShiftToggle_, *p.crossoverShiftOnParam_);
+    auto& width = *settingsPanel_->widthKnob_;
+    width.onValueChange = [&width, &p] { *p.widthParam_ = static_cast<float>(width.getValue()); };
+}
+
+void FondrelCavindelAudioProcessorEditor::refreshSettingsPanel()
+{
+    auto& p = audioProcessor_;
+    auto& panel = *settingsPanel_;
+    constexpr auto quietly = juce::dontSendNotification;
+    panel.syncToggle_->button_->setToggleState(isOn(*p.syncOnParam_), quietly);
+    panel.stereoToggle_->button_->setToggleState(isOn(*p.stereoOnParam_), quietly);
+    panel.reverseToggle_->button_->setToggleState(isOn(*p.reverseOnParam_), quietly);
+    panel.crossoverShiftToggle_->button_->setToggleState(isOn(*p.crossoverShiftOnParam_), quietly);
+    panel.widthKnob_->setValue(p.widthParam_->get(), quietly);
+}
+
 //==============================================================================
 void FondrelCavindelAudioProcessorEditor::paint(juce::Graphics& g)
 {
@@ -273,6 +303,12 @@ void FondrelCavindelAudioProcessorEditor::resized()
     const float scale = static_cast<float>(getWidth()) / baseWidth;
     audioProcessor_.guiScale_ = scale;
     effectContainer_->setTransform(juce::AffineTransform::scale(scale * 0.5f));
+    topPanel_->setBounds(0, 0, topBarWidth, topBarHeight);
+    topPanel_->setTransform(juce::AffineTransform::scale(scale));
+    // One unit up: the top bar covers the panel's first row.
+    settingsPanel_->setBounds(0, topBarHeight - 1, settingsPanelWidth, settingsPanelHeight);
+    settingsPanel_->setTransform(juce::AffineTransform::scale(scale));
+    topPanel_->toFront(true);
 
     dismissOwnModalComponent();
 }
@@ -293,6 +329,25 @@ void FondrelCavindelAudioProcessorEditor::layOutArtwork()
     place(*levelKnob_, levelSliderX);
 }
 
+void FondrelCavindelAudioProcessorEditor::mouseDown(const juce::MouseEvent&)
+{
+    adoptNewModalComponent();
+}
+
+void FondrelCavindelAudioProcessorEditor::mouseUp(const juce::MouseEvent&)
+{
+    adoptNewModalComponent();
+}
+
+void FondrelCavindelAudioProcessorEditor::adoptNewModalComponent()
+{
+    // While something modal is open elsewhere, clicks never reach this editor: whatever is
+    // modal right after one of its own clicks was opened by that click.
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    if (modal != nullptr && !Zemvia::ModalOwnership::hasOwner(*modal))
+        Zemvia::ModalOwnership::setOwner(*modal, *this);
+}
+
 void FondrelCavindelAudioProcessorEditor::dismissOwnModalComponent()
 {
     // Only what this editor opened: another instance's menu or the host's dialog stays open.
@@ -303,8 +358,13 @@ void FondrelCavindelAudioProcessorEditor::dismissOwnModalComponent()
 //==============================================================================
 void FondrelCavindelAudioProcessorEditor::timerCallback()
 {
-    if (EditorSharedState::takeRequest(audioProcessor_.controlsNeedUpdate_))
+    auto& p = audioProcessor_;
+    if (EditorSharedState::takeRequest(p.controlsNeedUpdate_))
         refreshControls();
+    if (EditorSharedState::takeRequest(p.presetNameNeedsUpdate_))
+        topPanel_->selectChannel(p.getActiveChannel(p.getCurrentProgram()), false);
+    if (EditorSharedState::takeRequest(p.presetListNeedsUpdate_))
+        topPanel_->presetList_->refreshModifiedMark();
 }
 
 void FondrelCavindelAudioProcessorEditor::showRateSliderForSync()
@@ -329,6 +389,7 @@ void FondrelCavindelAudioProcessorEditor::refreshControls()
     crossoverFreqKnob_->setValue(p.crossoverFreqParam_->get(), quietly);
     mixKnob_->setValue(p.mixParam_->get(), quietly);
     levelKnob_->setValue(p.levelParam_->get(), quietly);
+    refreshSettingsPanel();
 }
 
 void FondrelCavindelAudioProcessorEditor::actionListenerCallback(const juce::String&) {}

@@ -2,6 +2,8 @@
 
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "ui/EffectContainer.h"
+#include "ui/PanelSettingsCavindelSetting.h"
+#include "ui/PanelTop.h"
 #include "ui/kit/LookAndFeel.h"
 #include "ui/kit/Zemvia4StateButton3PDTShadow.h"
 #include "ui/kit/ZemviaModDelaySyncVerticalSlider.h"
@@ -40,20 +42,18 @@ public:
     void timerCallback() override;
     void actionListenerCallback(const juce::String& message) override;
 
-    // Writes the settings file; a failure is shown to the user and returned.
-    juce::Result writeSettings();
+    // Any component of the editor pressed or released: what became modal through it (a menu,
+    // the About box) is this editor's.
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
 
     float getGuiScale() const { return audioProcessor_.guiScale_.load(); }
 
     // The editor's look and process-wide default: value popups always open above their slider.
-    // Popup menus it draws remember the component they were opened for, so that an editor
-    // closes only its own menus.
     class LNFTopPopup : public Zemvia::LookAndFeel
     {
     public:
         int getSliderPopupPlacement(juce::Slider&) override;
-        juce::Component* getParentComponentForMenuOptions(const juce::PopupMenu::Options& options) override;
-        void preparePopupMenuWindow(juce::Component& newWindow) override;
     };
 
     // The sliders' look: value popups in the kit's text font at twice its height (they are
@@ -79,6 +79,12 @@ public:
     std::unique_ptr<ZemviaVerticalSlider> crossoverFreqKnob_;
     std::unique_ptr<ZemviaVerticalSlider> mixKnob_;
     std::unique_ptr<ZemviaVerticalSlider> levelKnob_;
+    std::unique_ptr<
+        Zemvia::Fondrel::Panel::Top<FondrelCavindelAudioProcessor, FondrelCavindelAudioProcessorEditor>>
+        topPanel_;
+    std::unique_ptr<Zemvia::Fondrel::Panel::Settings::CavindelSetting<FondrelCavindelAudioProcessor,
+                                                                      FondrelCavindelAudioProcessorEditor>>
+        settingsPanel_;
 
 private:
     void installLookAndFeel();
@@ -89,10 +95,14 @@ private:
                                            bool initiallyVisible);
     void buildSliders();
     void bindSliders();
+    void buildTopBar();
+    void buildSettingsPanel();
+    void refreshSettingsPanel();
     void layOutArtwork();
     void refreshControls();
     void showRateSliderForSync();
     void dismissOwnModalComponent();
+    void adoptNewModalComponent();
 
     static float syncSliderValueForIndex(int index);
 

@@ -1,6 +1,8 @@
 #include "EditorSnapshots.h"
 
 #include "processor/FondrelCavindelAudioProcessor.h"
+#include "ui/AboutContent.h"
+#include "ui/FondrelCavindelAudioProcessorEditor.h"
 
 #include <iostream>
 
@@ -41,6 +43,23 @@ juce::Image EditorSnapshots::paintEditor(const EditorView& view)
     return editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
 }
 
+juce::Image EditorSnapshots::paintAboutBox(float scale)
+{
+    FondrelCavindelAudioProcessor processor;
+    processor.guiScale_ = scale;
+    std::unique_ptr<FondrelCavindelAudioProcessorEditor> editor(
+        dynamic_cast<FondrelCavindelAudioProcessorEditor*>(processor.createEditorIfNeeded()));
+
+    Zemvia::Fondrel::About::Content<FondrelCavindelAudioProcessorEditor> content(editor.get(), false);
+    // The window gives its content the rows of the title bar it no longer shows.
+    content.setSize(content.getWidth(), content.getHeight() + titleBarRows);
+    juce::Image image(juce::Image::ARGB, content.getWidth(), content.getHeight(), true);
+    juce::Graphics g(image);
+    g.fillAll(juce::Colours::black);
+    content.paintEntireComponent(g, false);
+    return image;
+}
+
 bool EditorSnapshots::writeAll(const juce::File& folder)
 {
     if (!folder.createDirectory())
@@ -62,5 +81,7 @@ bool EditorSnapshots::writeAll(const juce::File& folder)
 
     for (const auto& view : standardViews())
         write(paintEditor(view), view.fileName);
+    write(paintAboutBox(1.0f), "about-scale1.png");
+    write(paintAboutBox(2.0f), "about-scale2.png");
     return ok;
 }

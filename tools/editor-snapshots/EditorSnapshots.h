@@ -25,4 +25,8 @@ public:
     // Writes every standard view and the About box at scale 1 and 2 into folder; false with a
     // message on the error stream when a file cannot be written.
     static bool writeAll(const juce::File& folder);
+
+private:
+    // The framework's default title bar, fitted before the About box removes it.
+    static constexpr int titleBarRows = 26;
 };

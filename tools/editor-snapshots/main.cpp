@@ -47,9 +47,9 @@ juce::File makeScratchFolder()
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER FACTORY_PRESET_FOLDER\n", argv[0]);
         return 2;
     }
 
@@ -67,6 +67,10 @@ int main(int argc, char* argv[])
     {
         juce::ScopedJuceInitialiser_GUI framework;
         Zemvia::FolderRoots::setCurrent(std::make_shared<ScratchRoots>(scratch));
+        // The factory presets where an installation puts them, so the list shows a name.
+        const juce::File presets(juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]));
+        presets.copyDirectoryTo(
+            scratch.getChildFile("Shared/Zemvia/Default Presets/FondrelCavindel/Ver.1.0.0"));
         written = EditorSnapshots::writeAll(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]));
         Zemvia::FolderRoots::setCurrent(nullptr);
     }

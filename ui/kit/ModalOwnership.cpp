@@ -32,6 +32,11 @@ void ModalOwnership::setOwner(juce::Component& modal, juce::Component& owner)
     modal.getProperties().set(ownerProperty, juce::var(new OwnerReference(owner)));
 }
 
+bool ModalOwnership::hasOwner(const juce::Component& modal)
+{
+    return modal.getProperties().contains(ownerProperty);
+}
+
 bool ModalOwnership::belongsTo(const juce::Component& modal, const juce::Component& root)
 {
     if (isWithin(&modal, root))

@@ -13,6 +13,8 @@ public:
     // Records owner (or the component it lies in) as the opener of modal.
     static void setOwner(juce::Component& modal, juce::Component& owner);
 
+    static bool hasOwner(const juce::Component& modal);
+
     // true when modal is root or lies inside it, or was opened from root or from inside it.
     static bool belongsTo(const juce::Component& modal, const juce::Component& root);
 
