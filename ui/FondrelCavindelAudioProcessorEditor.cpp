@@ -111,7 +111,7 @@ FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(
 FondrelCavindelAudioProcessorEditor::~FondrelCavindelAudioProcessorEditor()
 {
     if (const auto written = writeSettings(); written.failed())
-        Zemvia::Dialogs::showOkBox(juce::String(FondrelCavindelAudioProcessor::productName),
+        Zemvia::Dialogs::showOkBox("Settings not saved",
                                    "The settings could not be saved.\n" + written.getErrorMessage(), nullptr,
                                    {}, static_cast<int>(juce::MessageBoxIconType::WarningIcon));
     stopTimer();
@@ -308,7 +308,9 @@ void FondrelCavindelAudioProcessorEditor::resized()
     // One unit up: the top bar covers the panel's first row.
     settingsPanel_->setBounds(0, topBarHeight - 1, settingsPanelWidth, settingsPanelHeight);
     settingsPanel_->setTransform(juce::AffineTransform::scale(scale));
-    topPanel_->toFront(true);
+    // Without taking the keyboard focus: that would close another instance's About box, which
+    // closes when it loses the focus.
+    topPanel_->toFront(false);
 
     dismissOwnModalComponent();
 }
