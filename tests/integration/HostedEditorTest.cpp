@@ -2,6 +2,7 @@
 // window on a private X server, as a host opens them: created, resized to the sizes the preset
 // menu offers, closed, and reopened at the scale the plug-in kept.
 #include "BuiltBundles.h"
+#include "ScratchHome.h"
 #include "ui/XvfbDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -45,7 +46,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning()) << "Xvfb did not start";
-        makeScratchHome();
+        // The plug-in in this process finds its files below HOME.
+        ASSERT_TRUE(home_.isReady());
+        ::setenv("HOME", home_.folder().getFullPathName().toRawUTF8(), 1);
 
         if (GetParam() == Format::vst3)
         {
@@ -60,31 +63,6 @@ protected:
             format_->findAllTypesForFile(descriptions_, BuiltBundles::lv2Uri);
         }
         ASSERT_EQ(descriptions_.size(), 1);
-    }
-
-    void TearDown() override
-    {
-        if (home_ != juce::File())
-            home_.deleteRecursively(false);
-    }
-
-    // The plug-in keeps its settings and presets below HOME: a folder of this test's own, made
-    // atomically. Its settings file says the factory presets are installed, so the plug-in
-    // never looks into the machine's shared folders.
-    void makeScratchHome()
-    {
-        auto pattern = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                           .getChildFile("cavindel-hosted-editor-XXXXXX")
-                           .getFullPathName()
-                           .toStdString();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        home_ = juce::File(juce::String(pattern));
-        ::setenv("HOME", pattern.c_str(), 1);
-        const auto settings = home_.getChildFile("Documents/Zemvia/Settings/FondrelCavindel.setting");
-        ASSERT_TRUE(settings.getParentDirectory().createDirectory().wasOk());
-        ASSERT_TRUE(settings.replaceWithText("<zemviaPluginProperty><PluginProperties defaultWidth=\"530\" "
-                                             "defaultHeight=\"650\"/><PresetProperties v100Copied=\"true\"/>"
-                                             "</zemviaPluginProperty>"));
     }
 
     std::unique_ptr<juce::AudioPluginInstance> createInstance()
@@ -112,7 +90,7 @@ protected:
         return editor;
     }
 
-    juce::File home_;
+    ScratchHome home_;
     std::unique_ptr<juce::AudioPluginFormat> format_;
     juce::OwnedArray<juce::PluginDescription> descriptions_;
 };
