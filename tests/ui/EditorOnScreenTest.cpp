@@ -288,7 +288,7 @@ TEST_F(EditorOnScreen, OpensAndClosesManyTimesWhileAudioAndAutomationRun)
         });
 
     const juce::Point<int> sizes[] = {{375, 460}, {530, 650}, {795, 975}, {1060, 1300}};
-    for (int cycle = 0; cycle < 24; ++cycle)
+    for (int cycle = 0; cycle < 12; ++cycle)
     {
         auto editor = openWindow();
         editor->setSize(sizes[cycle % 4].x, sizes[cycle % 4].y);

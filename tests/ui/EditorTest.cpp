@@ -83,6 +83,18 @@ TEST_F(EditorTest, EveryResizeSetsTheScaleThatTheNextSavedStateKeeps)
     EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 795, 975));
 }
 
+TEST_F(EditorTest, AProjectThatStoredAScaleOfNothingOpensAtTheDefaultSize)
+{
+    // The host state keeps the scale as stored; the editor decides what to make of it.
+    processor.guiScale_ = 0.0f;
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    FondrelCavindelAudioProcessor reopened;
+    reopened.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    auto editor = std::unique_ptr<Editor>(dynamic_cast<Editor*>(reopened.createEditorIfNeeded()));
+    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 530, 650));
+}
+
 TEST_F(EditorTest, ArtworkChildrenKeepTheirPlacesInTheArtworkSpace)
 {
     auto editor = openEditor();
