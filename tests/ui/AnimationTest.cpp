@@ -294,6 +294,10 @@ TEST(AnimationScrambledString, UnplayableLinesAreSkipped)
         {"a one-byte target after a long line",
          {"hello world", "z", "ok"},
          {"hello world", "ok", "hello world"}},
+        // Bytes of a multi-byte letter are scrambled one at a time, yet what is shown stays text.
+        {"multi-byte letters",
+         {juce::String::fromUTF8("caf\xc3\xa9s"), "ok"},
+         {juce::String::fromUTF8("caf\xc3\xa9s"), "ok", juce::String::fromUTF8("caf\xc3\xa9s")}},
     };
     for (const auto& c : cases)
     {
@@ -414,6 +418,31 @@ TEST_F(AnimationsOnScreen, OnlyAnimationOnScreenAsksToBeRepainted)
         tick(timer, 150); // a whole cycle of the text, which changes only at its steps
         EXPECT_GT(repaints.count, 0) << typeid(*animation).name();
         window.removeFromDesktop();
+    }
+}
+
+TEST(Animations, EachRunsOnItsOwnClockUntilItIsDestroyed)
+{
+    const juce::StringArray lines{"abc", "hello world"};
+    struct Case
+    {
+        std::function<std::unique_ptr<juce::Component>()> make;
+        int intervalMs;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<Strip>(numberedStrip(5), frameSize); }, 1000 / 24},
+        {[&lines] { return std::make_unique<ScrambledString>(lines); }, 1000 / 24},
+        {[&lines] { return std::make_unique<ScrollingString>(lines); }, 1000 / 12},
+    };
+    for (const auto& c : cases)
+    {
+        auto animation = c.make();
+        auto& timer = dynamic_cast<juce::Timer&>(*animation);
+        EXPECT_TRUE(timer.isTimerRunning());
+        EXPECT_EQ(timer.getTimerInterval(), c.intervalMs);
+        widgettest::pumpMessages(100);
+        animation.reset();
+        widgettest::pumpMessages(100);
     }
 }
 
