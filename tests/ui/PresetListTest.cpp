@@ -48,7 +48,7 @@ std::vector<MenuEntry> entriesOf(const juce::PopupMenu& menu)
     return entries;
 }
 
-class PresetListTest : public ::testing::Test
+class PresetListTest : public presettest::PresetPanelTest
 {
 protected:
     presettest::ScratchUser user;

@@ -1,7 +1,6 @@
 // The preset menu as the user meets it: every item through handleMenuResult, with message
 // boxes, the save dialog and the shell answered by the test, and the files it writes or spares.
 #include "PresetPanelTestSupport.h"
-#include "XvfbDisplay.h"
 
 #include "ui/PresetList.h"
 #include "ui/PresetMenu.h"
@@ -28,7 +27,7 @@ struct TestEditor : public juce::Component, public Zemvia::EditorSettings
 using List = Zemvia::List::Preset<Processor, TestEditor>;
 using Menu = Zemvia::Fondrel::Menu::Preset<Processor, TestEditor>;
 
-class PresetMenuTest : public ::testing::Test
+class PresetMenuTest : public presettest::PresetPanelTest
 {
 protected:
     void SetUp() override
@@ -315,17 +314,17 @@ class PresetMenuOnScreen : public PresetMenuTest
 protected:
     static juce::AlertWindow* waitForAlert()
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-        while (juce::Time::getMillisecondCounter() < deadline)
-        {
-            auto& modal = *juce::ModalComponentManager::getInstance();
-            if (modal.getNumModalComponents() > 0)
-                if (auto* alert = dynamic_cast<juce::AlertWindow*>(modal.getModalComponent(0)))
-                    if (alert->isShowing())
-                        return alert;
-            presettest::runMessages(5);
-        }
-        return nullptr;
+        juce::AlertWindow* alert = nullptr;
+        presettest::runMessagesUntil(
+            [&]
+            {
+                auto& modal = *juce::ModalComponentManager::getInstance();
+                alert = modal.getNumModalComponents() > 0
+                            ? dynamic_cast<juce::AlertWindow*>(modal.getModalComponent(0))
+                            : nullptr;
+                return alert != nullptr && alert->isShowing();
+            });
+        return alert;
     }
 
     static void press(juce::AlertWindow& alert, const juce::String& text)
@@ -340,7 +339,6 @@ protected:
 
 TEST_F(PresetMenuOnScreen, NoOnTheRealConfirmationNeverOverwrites)
 {
-    ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning());
     menu->dialogs = Zemvia::PresetDialogs();
     const auto file = folder.getChildFile("Black Hole.zcvdp");
     ASSERT_TRUE(folder.createDirectory());
@@ -362,7 +360,6 @@ TEST_F(PresetMenuOnScreen, NoOnTheRealConfirmationNeverOverwrites)
 
 TEST_F(PresetMenuOnScreen, ConfirmationAnsweredAfterTheEditorClosedWritesNothing)
 {
-    ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning());
     menu->dialogs = Zemvia::PresetDialogs();
 
     menu->handleMenuResult(Menu::savePresetItem);
@@ -373,5 +370,31 @@ TEST_F(PresetMenuOnScreen, ConfirmationAnsweredAfterTheEditorClosedWritesNothing
     press(*alert, "YES");
 
     EXPECT_FALSE(folder.getChildFile("Black Hole.zcvdp").exists());
+}
+TEST_F(PresetMenuOnScreen, HamburgerOpensThePopupThatClosesWithTheMenu)
+{
+    // Without a window manager nothing has the focus, and a popup of a process without it
+    // closes by itself: the editor takes it, as a click into the host's window would give it.
+    editor.addToDesktop(0);
+    editor.setVisible(true);
+    editor.toFront(true);
+    ASSERT_TRUE(presettest::runMessagesUntil([] { return juce::Process::isForegroundProcess(); }));
+
+    auto& desktop = juce::Desktop::getInstance();
+    const int windowsBefore = desktop.getNumComponents();
+    const auto popupOpen = [&] { return desktop.getNumComponents() > windowsBefore; };
+
+    menu->getMenuButton().triggerClick();
+    ASSERT_TRUE(presettest::runMessagesUntil(popupOpen));
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE(presettest::runMessagesUntil([&] { return !popupOpen(); }));
+    EXPECT_TRUE(nothingHappened()) << "a dismissed menu does nothing";
+
+    menu->getMenuButton().triggerClick();
+    ASSERT_TRUE(presettest::runMessagesUntil(popupOpen));
+    menu.reset();
+    EXPECT_TRUE(presettest::runMessagesUntil([&] { return !popupOpen(); }))
+        << "the popup closed with the menu";
+    editor.removeFromDesktop();
 }
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScratchFolderRoots.h"
+#include "XvfbDisplay.h"
 
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "ui/PresetDialogs.h"
@@ -22,6 +23,24 @@
 namespace presettest
 {
 using Processor = FondrelCavindelAudioProcessor;
+
+// Any component reaches the framework's desktop (through the default look-and-feel), which
+// connects to the X server once per process: the test program's own, never whatever DISPLAY
+// happens to name.
+class PresetPanelTest : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite() { ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning()); }
+};
+
+// Runs the message loop until done() or ten seconds have passed; returns done().
+inline bool runMessagesUntil(const std::function<bool()>& done)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (!done() && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    return done();
+}
 
 // The product's folders and HOME inside one scratch folder of this test.
 class ScratchUser
