@@ -173,7 +173,7 @@ FondrelCavindelAudioProcessorEditor::makeSlider(const juce::String& name, double
     auto slider = std::make_unique<SliderType>(name);
     effectContainer_->addChildComponent(*slider);
     slider->setVisible(initiallyVisible);
-    slider->setImage(imageFromBinaryData(BinaryData::sliderhandle_png, BinaryData::sliderhandle_pngSize));
+    slider->setImage(sliderHandle_);
     slider->setValue(value, juce::dontSendNotification);
     slider->setDoubleClickReturnValue(true, doubleClickValue);
     slider->setLookAndFeel(&popupDisplayLaf_);
@@ -190,6 +190,8 @@ float FondrelCavindelAudioProcessorEditor::syncSliderValueForIndex(int index)
 
 void FondrelCavindelAudioProcessorEditor::buildSliders()
 {
+    // Decoded once; the eight sliders share the one image.
+    sliderHandle_ = imageFromBinaryData(BinaryData::sliderhandle_png, BinaryData::sliderhandle_pngSize);
     auto& p = audioProcessor_;
     rateKnob_ =
         makeSlider<ZemviaVerticalSlider>("rateKnob_", p.rateParam_->get(), sliderDoubleClickValue, false);

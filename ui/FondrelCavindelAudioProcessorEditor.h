@@ -48,6 +48,8 @@ public:
     void mouseUp(const juce::MouseEvent& e) override;
 
     float getGuiScale() const { return audioProcessor_.guiScale_.load(); }
+    // The preset list reads the preset folder again and shows the preset at path.
+    void reloadPresetList(const juce::String& path);
 
     // The editor's look and process-wide default: value popups always open above their slider.
     class LNFTopPopup : public Zemvia::LookAndFeel
@@ -110,6 +112,7 @@ private:
     // this editor closes, if it still exists and this editor's look is still the default.
     juce::WeakReference<juce::LookAndFeel> previousDefaultLookAndFeel_;
     bool firstLayoutPending_ = false;
+    juce::Image sliderHandle_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FondrelCavindelAudioProcessorEditor)
 };
