@@ -179,6 +179,34 @@ TEST_F(EditorOnScreen, DoubleClickPutsASliderAtItsReturnValueAndAssignsIt)
     EXPECT_FLOAT_EQ(parameter(kRate).getValue(), 0.5f);
 }
 
+TEST_F(EditorOnScreen, PressingASliderShowsItsValueAboveItInTheArtwork)
+{
+    auto editor = openWindow();
+    parameter(kMix).setValueNotifyingHost(0.58013f);
+    editor->timerCallback();
+
+    // Pressed on its handle, as when a drag begins.
+    auto& mix = *editor->mixKnob_;
+    const juce::Point<float> handle(36.0f, mix.getPositionOfValue(mix.getValue()));
+    const auto at = editor->getLocalPoint(&mix, handle);
+    auto* peer = editor->getPeer();
+    const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    auto time = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent(mouse, at, {}, 1.0f, 0.0f, time);
+    peer->handleMouseEvent(mouse, at, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f,
+                           time += 20);
+    const auto* popup = mix.getCurrentPopupDisplay();
+    ASSERT_NE(popup, nullptr);
+
+    // Drawn in the artwork space and scaled with it, above the slider.
+    EXPECT_EQ(popup->getParentComponent(), editor->effectContainer_.get());
+    const auto handleInArtwork = editor->effectContainer_->getLocalPoint(&mix, handle);
+    EXPECT_LE(static_cast<float>(popup->getBottom()), handleInArtwork.y);
+    EXPECT_GT(popup->getHeight(), 28); // the text is 28 high in the artwork, 14 on screen at scale 1
+
+    peer->handleMouseEvent(mouse, at, {}, 1.0f, 0.0f, time += 20);
+}
+
 TEST_F(EditorOnScreen, ResizingOrClosingEndsOnlyTheModalWindowsThisEditorOpened)
 {
     auto editor = openWindow();
