@@ -282,6 +282,41 @@ TEST_F(EditorTest, TheFootswitchSwitchesTheEffect)
     EXPECT_EQ(host.count.load(), 1);
 }
 
+TEST_F(EditorTest, TheRefreshShowsTheChannelAndPresetTheHostSwitchedTo)
+{
+    const auto presets = FondrelCavindelAudioProcessor::getUserPresetFolder();
+    ASSERT_TRUE(presets.createDirectory().wasOk());
+    for (const char* name : {"Black Hole.zcvdp", "Gentle Swirl.zcvdp"})
+        ASSERT_TRUE(juce::File(CAVINDEL_SOURCE_DIR)
+                        .getChildFile("resources/presets")
+                        .getChildFile(name)
+                        .copyFileTo(presets.getChildFile(name)));
+    auto editor = openEditor();
+    auto& top = *editor->topPanel_;
+    const auto shownPreset = [&top]
+    {
+        for (auto* child : top.presetList_->getChildren())
+            if (auto* box = dynamic_cast<juce::ComboBox*>(child))
+                return box->getText();
+        return juce::String();
+    };
+    EXPECT_EQ(shownPreset(), "Black Hole");
+    EXPECT_TRUE(top.page_->channelButtons_[0]->getToggleState());
+
+    // The host (or a program change) makes channel B live, whose preset is another one.
+    const int program = processor.getCurrentProgram();
+    processor.setPresetPath(program, 1, "Gentle Swirl.zcvdp");
+    processor.selectActiveChannel(1);
+    editor->timerCallback();
+    // Channel B still holds the default preset's values: the list marks its preset modified.
+    EXPECT_EQ(shownPreset(), "Gentle Swirl*");
+    EXPECT_TRUE(top.page_->channelButtons_[1]->getToggleState());
+    EXPECT_FALSE(top.page_->channelButtons_[0]->getToggleState());
+    EXPECT_TRUE(top.page_->copyButton_->getToggleState()); // the arrow points from B to A
+    EXPECT_FALSE(processor.presetNameNeedsUpdate_.load());
+    EXPECT_FALSE(processor.presetListNeedsUpdate_.load());
+}
+
 TEST_F(EditorTest, TheLookOfTheLastEditorOpenedIsTheDefaultUntilItCloses)
 {
     auto* const frameworkDefault = &juce::LookAndFeel::getDefaultLookAndFeel();
