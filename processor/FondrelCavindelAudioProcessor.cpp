@@ -3,6 +3,7 @@
 #include "HostParameterFactory.h"
 #include "PatchXmlCodec.h"
 #include "PresetFileReader.h"
+#include "ui/FondrelCavindelAudioProcessorEditor.h"
 #include "ui/product/ProductFolders.h"
 
 #include <cmath>
@@ -236,7 +237,7 @@ bool FondrelCavindelAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* FondrelCavindelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new FondrelCavindelAudioProcessorEditor(*this);
 }
 
 bool FondrelCavindelAudioProcessor::hasEditor() const

@@ -187,6 +187,9 @@ public:
     static constexpr float maximumGuiScale = 2.0f;
 
 private:
+    // The editor reads and assigns the fourteen parameter objects directly.
+    friend class FondrelCavindelAudioProcessorEditor;
+
     static void silenceNonFiniteSamples(float* samples, int numSamples) noexcept;
     void createHostParameters();
     template <typename Parameter>

@@ -12,6 +12,7 @@ packages=(
     jackd2 jalv lilv-utils lv2-dev calf-plugins
     clang libclang-rt-14-dev
     fonts-open-sans xvfb xauth
+    x11-apps x11-utils netpbm
 )
 
 missing=()

@@ -1,0 +1,340 @@
+// The editor in a window of its own on a private X server: clicks dispatched as the window
+// system delivers them, menus and the About box, and a host's life of opening and closing it
+// while audio and automation run.
+#include "EditorTestSupport.h"
+#include "WidgetTestSupport.h"
+
+#include "ui/product/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+using namespace editortest;
+
+// Sends a press and a release at the centre of target through its window, as the window
+// system would: the framework finds the component under the mouse and tells its listeners.
+void clickThroughWindow(juce::Component& target, int clicks = 1)
+{
+    auto* window = target.getTopLevelComponent();
+    auto* peer = window->getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto pos = window->getLocalPoint(&target, target.getLocalBounds().getCentre().toFloat());
+    const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    const auto pressure = juce::MouseInputSource::defaultPressure;
+    const auto orientation = juce::MouseInputSource::defaultOrientation;
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    auto time = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent(mouse, pos, {}, pressure, orientation, time);
+    for (int i = 0; i < clicks; ++i)
+    {
+        peer->handleMouseEvent(mouse, pos, left, pressure, orientation, time += 20);
+        peer->handleMouseEvent(mouse, pos, {}, pressure, orientation, time += 20);
+    }
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+    return true;
+}
+
+class EditorOnScreen : public widgettest::OnScreenTest, protected EditorTestBase
+{
+protected:
+    std::unique_ptr<Editor> openWindow(FondrelCavindelAudioProcessor& owner, int x = 0)
+    {
+        auto editor = std::unique_ptr<Editor>(dynamic_cast<Editor*>(owner.createEditorIfNeeded()));
+        editor->setTopLeftPosition(x, 0);
+        editor->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible(true);
+        widgettest::pumpMessages(30);
+        return editor;
+    }
+    std::unique_ptr<Editor> openWindow() { return openWindow(processor); }
+
+    void TearDown() override
+    {
+        // Nothing left modal for the next test.
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState(0);
+        widgettest::pumpMessages(30);
+    }
+};
+
+TEST_F(EditorOnScreen, TheGearShowsAndHidesTheSettingsPanelAndTheChoiceOutlivesTheWindow)
+{
+    processor.settingsPanelVisible_ = false;
+    auto editor = openWindow();
+    EXPECT_FALSE(editor->settingsPanel_->isVisible());
+
+    for (const bool shown : {true, false, true})
+    {
+        clickThroughWindow(*editor->topPanel_->gearButton_);
+        EXPECT_EQ(editor->settingsPanel_->isVisible(), shown);
+        EXPECT_EQ(processor.settingsPanelVisible_.load(), shown);
+    }
+
+    editor.reset();
+    editor = openWindow();
+    EXPECT_TRUE(editor->settingsPanel_->isVisible());
+    // And in the host's project too.
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    FondrelCavindelAudioProcessor restored;
+    restored.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_TRUE(restored.settingsPanelVisible_.load());
+}
+
+TEST_F(EditorOnScreen, SettingsPanelSwitchesAndWidthAssignTheirParameters)
+{
+    processor.settingsPanelVisible_ = true;
+    auto editor = openWindow();
+    auto& panel = *editor->settingsPanel_;
+    struct Case
+    {
+        juce::Button* button;
+        int parameterIndex;
+    };
+    for (const auto& c : {Case{panel.syncToggle_->button_.get(), kSyncOn},
+                          Case{panel.stereoToggle_->button_.get(), kStereoOn},
+                          Case{panel.reverseToggle_->button_.get(), kReverseOn},
+                          Case{panel.crossoverShiftToggle_->button_.get(), kCrossoverShiftOn}})
+    {
+        const bool wasOn = parameter(c.parameterIndex).getValue() >= 0.5f;
+        EXPECT_EQ(c.button->getToggleState(), wasOn) << c.button->getButtonText();
+        clickThroughWindow(*c.button);
+        EXPECT_EQ(c.button->getToggleState(), !wasOn) << c.button->getButtonText();
+        EXPECT_EQ(parameter(c.parameterIndex).getValue() >= 0.5f, !wasOn) << c.button->getButtonText();
+    }
+
+    panel.widthKnob_->setValue(0.25, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ(parameter(kWidth).getValue(), 0.25f);
+    // The knob shows what the host automates, without writing it back.
+    HostNotifications host(processor);
+    parameter(kWidth).setValueNotifyingHost(0.75f);
+    parameter(kStereoOn).setValueNotifyingHost(0.0f);
+    editor->timerCallback();
+    EXPECT_NEAR(panel.widthKnob_->getValue(), 0.75, 1.0e-6);
+    EXPECT_FALSE(panel.stereoToggle_->button_->getToggleState());
+    EXPECT_EQ(host.count.load(), 2);
+}
+
+TEST_F(EditorOnScreen, SyncSwapsTheRateSlidersWithinOneRefresh)
+{
+    processor.settingsPanelVisible_ = true;
+    parameter(kSyncOn).setValueNotifyingHost(0.0f);
+    auto editor = openWindow();
+    auto& sync = *editor->settingsPanel_->syncToggle_->button_;
+
+    for (const bool synced : {true, false})
+    {
+        clickThroughWindow(sync);
+        EXPECT_EQ(sync.getToggleState(), synced);
+        // One timer period later, at the latest.
+        editor->timerCallback();
+        EXPECT_EQ(editor->rateSyncKnob_->isVisible(), synced);
+        EXPECT_EQ(editor->rateKnob_->isVisible(), !synced);
+    }
+}
+
+TEST_F(EditorOnScreen, DoubleClickPutsASliderAtItsReturnValueAndAssignsIt)
+{
+    auto editor = openWindow();
+    parameter(kSyncOn).setValueNotifyingHost(1.0f);
+    editor->timerCallback();
+    struct Case
+    {
+        juce::Slider* slider;
+        int parameterIndex;
+        float expected;
+    };
+    for (const auto& c :
+         {Case{editor->rateSyncKnob_.get(), kRateSync, 3.0f / 18.0f},
+          Case{editor->depthKnob_.get(), kDepth, 0.5f}, Case{editor->distanceKnob_.get(), kDistance, 0.5f},
+          Case{editor->intensityKnob_.get(), kIntensity, 0.5f},
+          Case{editor->crossoverFreqKnob_.get(), kCrossoverFreq, 0.5f},
+          Case{editor->mixKnob_.get(), kMix, 0.5f}, Case{editor->levelKnob_.get(), kDryLevel, 0.5f}})
+    {
+        parameter(c.parameterIndex).setValueNotifyingHost(1.0f);
+        editor->timerCallback();
+        clickThroughWindow(*c.slider, 2);
+        EXPECT_FLOAT_EQ(parameter(c.parameterIndex).getValue(), c.expected) << c.slider->getName();
+    }
+    EXPECT_EQ(parameter(kRateSync).getCurrentValueAsText(), "1/1");
+
+    parameter(kSyncOn).setValueNotifyingHost(0.0f);
+    parameter(kRate).setValueNotifyingHost(1.0f);
+    editor->timerCallback();
+    clickThroughWindow(*editor->rateKnob_, 2);
+    EXPECT_FLOAT_EQ(parameter(kRate).getValue(), 0.5f);
+}
+
+TEST_F(EditorOnScreen, PressingASliderShowsItsValueAboveItInTheArtwork)
+{
+    auto editor = openWindow();
+    parameter(kMix).setValueNotifyingHost(0.58013f);
+    editor->timerCallback();
+
+    // Pressed on its handle, as when a drag begins.
+    auto& mix = *editor->mixKnob_;
+    const juce::Point<float> handle(36.0f, mix.getPositionOfValue(mix.getValue()));
+    const auto at = editor->getLocalPoint(&mix, handle);
+    auto* peer = editor->getPeer();
+    const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    auto time = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent(mouse, at, {}, 1.0f, 0.0f, time);
+    peer->handleMouseEvent(mouse, at, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f,
+                           time += 20);
+    const auto* popup = mix.getCurrentPopupDisplay();
+    ASSERT_NE(popup, nullptr);
+
+    // Drawn in the artwork space and scaled with it, above the slider.
+    EXPECT_EQ(popup->getParentComponent(), editor->effectContainer_.get());
+    const auto handleInArtwork = editor->effectContainer_->getLocalPoint(&mix, handle);
+    EXPECT_LE(static_cast<float>(popup->getBottom()), handleInArtwork.y);
+    EXPECT_GT(popup->getHeight(), 28); // the text is 28 high in the artwork, 14 on screen at scale 1
+
+    peer->handleMouseEvent(mouse, at, {}, 1.0f, 0.0f, time += 20);
+}
+
+TEST_F(EditorOnScreen, ResizingOrClosingEndsOnlyTheModalWindowsThisEditorOpened)
+{
+    auto editor = openWindow();
+    FondrelCavindelAudioProcessor otherProcessor;
+    auto other = openWindow(otherProcessor, 600);
+
+    struct Case
+    {
+        const char* what;
+        std::function<juce::Component&(Editor&)> opener;
+    };
+    const Case cases[] = {
+        {"About box", [](Editor& e) -> juce::Component& { return *e.topPanel_->logoButton_; }},
+        {"preset menu",
+         [](Editor& e) -> juce::Component& { return e.topPanel_->presetMenu_->getMenuButton(); }},
+    };
+    for (const auto& c : cases)
+    {
+        clickThroughWindow(c.opener(*editor));
+        juce::Component::SafePointer<juce::Component> modal(juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE(modal.getComponent(), nullptr) << c.what;
+
+        // Another instance's window resizes: this one's window stays open.
+        other->setSize(795, 975);
+        widgettest::pumpMessages(30);
+        EXPECT_TRUE(modal != nullptr && modal->isCurrentlyModal()) << c.what;
+
+        editor->setSize(795, 975);
+        EXPECT_TRUE(waitFor([&] { return modal == nullptr || !modal->isCurrentlyModal(); })) << c.what;
+        editor->setSize(530, 650);
+    }
+
+    // A dialog of the host's own stays open whatever the editors do.
+    juce::Component hostDialog;
+    hostDialog.setSize(100, 100);
+    hostDialog.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    hostDialog.setVisible(true);
+    hostDialog.enterModalState(false);
+    editor->setSize(600, 736);
+    other.reset();
+    editor.reset();
+    widgettest::pumpMessages(30);
+    EXPECT_TRUE(hostDialog.isCurrentlyModal());
+    hostDialog.exitModalState(0);
+}
+
+TEST_F(EditorOnScreen, ClosingTheEditorClosesItsAboutBox)
+{
+    auto editor = openWindow();
+    clickThroughWindow(*editor->topPanel_->logoButton_);
+    juce::Component::SafePointer<juce::Component> about(juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE(about.getComponent(), nullptr);
+    editor.reset();
+    EXPECT_TRUE(waitFor([&] { return about == nullptr; }));
+}
+
+TEST_F(EditorOnScreen, AFailedSettingsWriteIsShownWhenTheEditorCloses)
+{
+    auto editor = openWindow();
+    // A file where the settings folder belongs: the settings cannot be written.
+    const auto settingsFolder = Zemvia::SettingsFile::getDefaultFile().getParentDirectory();
+    settingsFolder.deleteRecursively();
+    ASSERT_TRUE(settingsFolder.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE(settingsFolder.replaceWithText("in the way"));
+    editor.reset();
+
+    juce::AlertWindow* alert = nullptr;
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            alert = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
+            return alert != nullptr;
+        }));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getName(), "Settings not saved");
+}
+
+TEST_F(EditorOnScreen, OpensAndClosesManyTimesWhileAudioAndAutomationRun)
+{
+    constexpr int blockSize = 256;
+    processor.setPlayConfigDetails(2, 2, 48000.0, blockSize);
+    processor.prepareToPlay(48000.0, blockSize);
+
+    std::atomic<bool> running{true};
+    std::thread audio(
+        [&]
+        {
+            juce::AudioBuffer<float> buffer(2, blockSize);
+            juce::MidiBuffer midi;
+            while (running)
+            {
+                buffer.clear();
+                buffer.setSample(0, 0, 0.5f);
+                processor.processBlock(buffer, midi);
+            }
+        });
+    std::thread automation(
+        [&]
+        {
+            juce::Random random(7);
+            while (running)
+            {
+                parameter(random.nextInt(FondrelCavindelAudioProcessor::numParameters))
+                    .setValueNotifyingHost(random.nextFloat());
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+
+    const juce::Point<int> sizes[] = {{375, 460}, {530, 650}, {795, 975}, {1060, 1300}};
+    for (int cycle = 0; cycle < 12; ++cycle)
+    {
+        auto editor = openWindow();
+        editor->setSize(sizes[cycle % 4].x, sizes[cycle % 4].y);
+        widgettest::pumpMessages(60); // the refresh timer runs meanwhile
+        EXPECT_FLOAT_EQ(processor.guiScale_.load(), static_cast<float>(sizes[cycle % 4].x) / 530.0f);
+    }
+
+    running = false;
+    automation.join();
+    audio.join();
+
+    // Once the automation has stopped, one refresh shows the parameters as they are.
+    auto editor = openWindow();
+    editor->timerCallback();
+    EXPECT_NEAR(editor->depthKnob_->getValue(), parameter(kDepth).getValue(), 1.0e-5);
+    EXPECT_NEAR(editor->mixKnob_->getValue(), parameter(kMix).getValue(), 1.0e-5);
+    EXPECT_EQ(editor->onSwitch_->getToggleState(), parameter(kOnBypass).getValue() >= 0.5f);
+    editor.reset();
+    processor.releaseResources();
+}
+} // namespace
