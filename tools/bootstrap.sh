@@ -13,6 +13,7 @@ packages=(
     clang libclang-rt-14-dev
     fonts-open-sans xvfb xauth
     x11-apps x11-utils netpbm
+    groff ghostscript poppler-utils
 )
 
 missing=()
