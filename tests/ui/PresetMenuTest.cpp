@@ -299,6 +299,40 @@ TEST_F(PresetMenuTest, OpensThePresetFolderTheManualAndTheWebPage)
     EXPECT_TRUE(manual.isAChildOf(user.roots().base()));
 }
 
+// The manual the install step puts in place is the file the menu opens: the step's folder under
+// /opt (staged here into the scratch shared data) is the folder the menu looks in.
+TEST_F(PresetMenuTest, OpensTheManualTheInstallStepPutsInPlace)
+{
+    const auto base = user.roots().base();
+    const auto built = base.getChildFile("built manual.pdf");
+    ASSERT_TRUE(built.replaceWithText("%PDF-1.4 stand-in"));
+    const auto shared = user.roots().sharedData();
+    ASSERT_TRUE(shared.createDirectory());
+    const auto staging = base.getChildFile("staging");
+    ASSERT_TRUE(staging.createDirectory());
+    ASSERT_TRUE(shared.createSymbolicLink(staging.getChildFile("opt"), false));
+
+    const auto quoted = [](const juce::File& f) { return "'" + f.getFullPathName() + "'"; };
+    const auto script = juce::File(CAVINDEL_SOURCE_DIR).getChildFile("tools/install-user-manual.sh");
+    const auto command = "DESTDIR=" + quoted(staging) + " " + quoted(script) + " " + quoted(built) + " 2>&1";
+    ASSERT_EQ(std::system(command.toRawUTF8()), 0);
+
+    menu->handleMenuResult(Menu::userManualItem);
+
+    const auto manual = Zemvia::userManualsFolder().getChildFile("FondrelCavindel Manual.pdf");
+    EXPECT_EQ(openedFiles, juce::Array<juce::File>({manual}));
+    EXPECT_EQ(manual.loadFileAsString(), "%PDF-1.4 stand-in");
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST_F(PresetMenuTest, AFolderNamedLikeTheManualIsNoManual)
+{
+    ASSERT_TRUE(Zemvia::userManualsFolder().getChildFile("FondrelCavindel Manual.pdf").createDirectory());
+    menu->handleMenuResult(Menu::userManualItem);
+    EXPECT_TRUE(openedFiles.isEmpty());
+    EXPECT_EQ(recorder.kinds(), juce::StringArray{"manualNotFound"});
+}
+
 TEST_F(PresetMenuTest, DismissedMenuAndUnknownItemsDoNothing)
 {
     for (const int item : {0, 11, 12, int(Menu::sizeSubMenuTitle), -1})
