@@ -107,11 +107,12 @@ public:
             return;
         const int numIns = activeInputs.countNumberOfSetBits();
         const int numOuts = activeOutputs.countNumberOfSetBits();
-        juce::AudioBuffer<float> in(juce::jmax(1, numIns), numSamples), out(juce::jmax(1, numOuts), numSamples);
+        juce::AudioBuffer<float> in(juce::jmax(1, numIns), numSamples),
+            out(juce::jmax(1, numOuts), numSamples);
         for (int c = 0; c < in.getNumChannels(); ++c)
             juce::FloatVectorOperations::fill(in.getWritePointer(c), level, numSamples);
-        callback->audioDeviceIOCallbackWithContext(in.getArrayOfReadPointers(), numIns, out.getArrayOfWritePointers(),
-                                                   numOuts, numSamples, {});
+        callback->audioDeviceIOCallbackWithContext(in.getArrayOfReadPointers(), numIns,
+                                                   out.getArrayOfWritePointers(), numOuts, numSamples, {});
     }
 
     const Spec spec;
@@ -148,8 +149,9 @@ public:
 
     int getIndexOfDevice(juce::AudioIODevice* device, bool) const override
     {
-        return device != nullptr && device->getTypeName() == getTypeName() ? getDeviceNames(false).indexOf(device->getName())
-                                                                             : -1;
+        return device != nullptr && device->getTypeName() == getTypeName()
+                   ? getDeviceNames(false).indexOf(device->getName())
+                   : -1;
     }
 
     bool hasSeparateInputsAndOutputs() const override { return separateInputsAndOutputs; }

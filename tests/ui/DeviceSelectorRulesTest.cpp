@@ -51,9 +51,12 @@ TEST(DeviceSelectorRules, PairNamesKeepTheSecondNamesOwnWords)
 
 TEST(DeviceSelectorRules, RowsAreChannelsOrPairsWithAnOddLastChannelAlone)
 {
-    const auto eight = juce::StringArray{"Out 1", "Out 2", "Out 3", "Out 4", "Out 5", "Out 6", "Out 7", "Out 8"};
-    EXPECT_EQ(rules::rowNames(eight, true), (juce::StringArray{"Out 1 + 2", "Out 3 + 4", "Out 5 + 6", "Out 7 + 8"}));
-    EXPECT_EQ(rules::rowNames({"Out 1", "Out 2", " Out 3 "}, true), (juce::StringArray{"Out 1 + 2", "Out 3"}));
+    const auto eight =
+        juce::StringArray{"Out 1", "Out 2", "Out 3", "Out 4", "Out 5", "Out 6", "Out 7", "Out 8"};
+    EXPECT_EQ(rules::rowNames(eight, true),
+              (juce::StringArray{"Out 1 + 2", "Out 3 + 4", "Out 5 + 6", "Out 7 + 8"}));
+    EXPECT_EQ(rules::rowNames({"Out 1", "Out 2", " Out 3 "}, true),
+              (juce::StringArray{"Out 1 + 2", "Out 3"}));
     EXPECT_EQ(rules::rowNames(eight, false), eight);
     EXPECT_TRUE(rules::rowNames({}, true).isEmpty());
 }
@@ -106,7 +109,8 @@ TEST(DeviceSelectorRules, PairRowsSwitchBothChannelsAndCountPairsAgainstTheLimit
         {"pairs past channel 256", bitsOf({0, 1}), 150, 0, 400, bitsOf({0, 1, 300, 301})},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(describe(rules::toggleChannelRow(c.before, c.row, c.minimum, c.maximum, true)), describe(c.after))
+        EXPECT_EQ(describe(rules::toggleChannelRow(c.before, c.row, c.minimum, c.maximum, true)),
+                  describe(c.after))
             << c.what;
 
     EXPECT_EQ(describe(rules::toggleChannelRow(bitsOf({0, 1}), 1, 0, 2, false)), describe(bitsOf({0})));
@@ -157,7 +161,8 @@ TEST(DeviceSelectorRules, ListHeightsShowAtLeastTwoRows)
     // Channel lists: two rows at least, and no more than fit in 100 pixels.
     for (const auto& c : std::initializer_list<Case>{
              {0, 22, 46}, {1, 22, 46}, {3, 22, 68}, {8, 22, 90}, {8, 10, 82}, {20, 60, 122}})
-        EXPECT_EQ(rules::channelListHeight(c.rows, c.rowHeight, 1), c.expected) << c.rows << " x " << c.rowHeight;
+        EXPECT_EQ(rules::channelListHeight(c.rows, c.rowHeight, 1), c.expected)
+            << c.rows << " x " << c.rowHeight;
 
     // The MIDI list: every row up to the preferred height, never less than two rows.
     EXPECT_EQ(rules::midiListHeight(0, 22, 1, 192), 46);

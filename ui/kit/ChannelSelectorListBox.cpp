@@ -31,9 +31,9 @@ void ChannelSelectorListBox::refresh()
     repaint();
 }
 
-void ChannelSelectorListBox::paint(juce::Graphics& g)
+void ChannelSelectorListBox::paintOverChildren(juce::Graphics& g)
 {
-    juce::ListBox::paint(g);
+    juce::ListBox::paintOverChildren(g);
     if (items.isEmpty())
         DeviceListRows::paintNoItemsText(g, *this, noItemsText);
 }

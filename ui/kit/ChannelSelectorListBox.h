@@ -28,7 +28,8 @@ public:
     // The row names as shown.
     const juce::StringArray& getItems() const noexcept { return items; }
 
-    void paint(juce::Graphics&) override;
+    // Over the rows: an opaque list background would hide anything painted underneath.
+    void paintOverChildren(juce::Graphics&) override;
 
 private:
     int getNumRows() override;

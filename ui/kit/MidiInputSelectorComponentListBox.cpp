@@ -29,9 +29,9 @@ void MidiInputSelectorComponentListBox::setItems(const juce::Array<juce::MidiDev
     repaint();
 }
 
-void MidiInputSelectorComponentListBox::paint(juce::Graphics& g)
+void MidiInputSelectorComponentListBox::paintOverChildren(juce::Graphics& g)
 {
-    juce::ListBox::paint(g);
+    juce::ListBox::paintOverChildren(g);
     if (items.isEmpty())
         DeviceListRows::paintNoItemsText(g, *this, noItemsText);
 }

@@ -20,7 +20,8 @@ public:
     void setItems(const juce::Array<juce::MidiDeviceInfo>& inputs);
     const juce::Array<juce::MidiDeviceInfo>& getItems() const noexcept { return items; }
 
-    void paint(juce::Graphics&) override;
+    // Over the rows: an opaque list background would hide anything painted underneath.
+    void paintOverChildren(juce::Graphics&) override;
 
 private:
     int getNumRows() override;

@@ -1,0 +1,557 @@
+// The device selector on a device manager whose only device type the test controls: what the
+// boxes and lists show for the devices there are, and what they do when devices fail, lack a
+// rate or size, appear or vanish. Nothing here needs a display.
+#include "DeviceSelectorFakeDevices.h"
+#include "WidgetTestSupport.h"
+
+#include "ui/kit/AudioDeviceSelectorComponent.h"
+#include "ui/kit/AudioDeviceSettingsPanel.h"
+#include "ui/kit/ChannelSelectorListBox.h"
+#include "ui/kit/MidiInputSelectorComponentListBox.h"
+#include "ui/kit/SimpleDeviceManagerInputLevelMeter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+using Zemvia::AudioDeviceSelectorComponent;
+using Zemvia::AudioDeviceSettingsPanel;
+using ChannelList = AudioDeviceSettingsPanel::ChannelSelectorListBox;
+using MidiList = AudioDeviceSelectorComponent::MidiInputSelectorComponentListBox;
+
+struct Limits
+{
+    int minIn = 0, maxIn = 2, minOut = 0, maxOut = 2;
+    bool stereoPairs = false, advancedBehindButton = false, midiInputs = false, midiOutput = false;
+};
+
+template <typename T>
+std::vector<T*> childrenOfType(juce::Component& parent)
+{
+    std::vector<T*> found;
+    for (auto* child : parent.getChildren())
+        if (auto* t = dynamic_cast<T*>(child))
+            found.push_back(t);
+    return found;
+}
+
+juce::StringArray itemTexts(const juce::ComboBox& box)
+{
+    juce::StringArray texts;
+    for (int i = 0; i < box.getNumItems(); ++i)
+        texts.add(box.getItemText(i));
+    return texts;
+}
+
+class DeviceSelectorPanel : public ::testing::Test
+{
+protected:
+    // The manager gets the fake type before it would look for the machine's own.
+    fakedevices::Type& addType(const juce::String& name, std::vector<fakedevices::Spec> devices,
+                               bool separate = true)
+    {
+        auto type = std::make_unique<fakedevices::Type>(name, std::move(devices), separate);
+        auto& added = *type;
+        manager.addAudioDeviceType(std::move(type));
+        return added;
+    }
+
+    AudioDeviceSelectorComponent& makeSelector(Limits limits = {}, int width = 500)
+    {
+        manager.initialise(limits.maxIn, limits.maxOut, nullptr, true);
+        selector = std::make_unique<AudioDeviceSelectorComponent>(
+            manager, limits.minIn, limits.maxIn, limits.minOut, limits.maxOut, limits.midiInputs,
+            limits.midiOutput, limits.stereoPairs, limits.advancedBehindButton);
+        selector->setSize(width, 400);
+        return *selector;
+    }
+
+    AudioDeviceSettingsPanel* panel() const
+    {
+        const auto panels = childrenOfType<AudioDeviceSettingsPanel>(*selector);
+        return panels.empty() ? nullptr : panels.front();
+    }
+
+    // A control of the panel (or the selector) by the text of the label beside it.
+    template <typename T>
+    T* labelled(const juce::String& text, juce::Component* parent = nullptr) const
+    {
+        if (parent == nullptr)
+            parent = panel();
+        if (parent == nullptr)
+            return nullptr;
+        for (auto* label : childrenOfType<juce::Label>(*parent))
+            if (label->getText() == text)
+                return dynamic_cast<T*>(label->getAttachedComponent());
+        return nullptr;
+    }
+
+    juce::TextButton* button(const juce::String& text) const
+    {
+        for (auto* b : childrenOfType<juce::TextButton>(*panel()))
+            if (b->getButtonText() == text)
+                return b;
+        return nullptr;
+    }
+
+    fakedevices::Device* currentDevice() const
+    {
+        return dynamic_cast<fakedevices::Device*>(manager.getCurrentAudioDevice());
+    }
+
+    // Change messages from the manager arrive on the message loop.
+    static void pump() { widgettest::pumpMessages(30); }
+
+    juce::AudioDeviceManager manager;
+    std::unique_ptr<AudioDeviceSelectorComponent> selector;
+};
+
+fakedevices::Spec device(const char* name)
+{
+    fakedevices::Spec spec;
+    spec.name = name;
+    return spec;
+}
+
+TEST_F(DeviceSelectorPanel, OneTypeHasNoTypeBoxAndThePanelStartsAt15)
+{
+    addType("Fake", {device("Fake A")});
+    auto& s = makeSelector();
+
+    EXPECT_EQ(labelled<juce::ComboBox>("Audio device type", &s), nullptr);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->getY(), 15);
+    EXPECT_EQ(panel()->getWidth(), s.getWidth());
+    EXPECT_GE(s.getHeight(), panel()->getBottom());
+}
+
+TEST_F(DeviceSelectorPanel, TwoTypesAreChosenInATypeBoxAboveThePanel)
+{
+    addType("Fake", {device("Fake A")});
+    addType("Other", {device("Other A")});
+    auto& s = makeSelector();
+
+    auto* typeBox = labelled<juce::ComboBox>("Audio device type", &s);
+    ASSERT_NE(typeBox, nullptr);
+    EXPECT_EQ(itemTexts(*typeBox), (juce::StringArray{"Fake", "Other"}));
+    EXPECT_EQ(typeBox->getText(), "Fake");
+    EXPECT_EQ(panel()->getY(), 15 + 24 + 3 * 6);
+}
+
+TEST_F(DeviceSelectorPanel, DeviceBoxesListTheTypesDevicesAndShowTheOpenOne)
+{
+    addType("Fake", {device("Fake A"), device("Fake B")});
+    makeSelector();
+
+    auto* output = labelled<juce::ComboBox>("Output");
+    auto* input = labelled<juce::ComboBox>("Input");
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(itemTexts(*output), (juce::StringArray{"Fake A", "Fake B", "<< none >>"}));
+    EXPECT_EQ(output->getText(), "Fake A");
+    EXPECT_EQ(input->getText(), "Fake A");
+    EXPECT_TRUE(button("TEST")->isEnabled());
+
+    output->setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_EQ(manager.getAudioDeviceSetup().outputDeviceName, "Fake B");
+    EXPECT_EQ(output->getText(), "Fake B");
+}
+
+TEST_F(DeviceSelectorPanel, ATypeWithoutSeparateInputsHasOneDeviceBox)
+{
+    addType("Fake", {device("Fake A")}, false);
+    makeSelector();
+
+    EXPECT_NE(labelled<juce::ComboBox>("Device"), nullptr);
+    EXPECT_EQ(labelled<juce::ComboBox>("Output"), nullptr);
+    EXPECT_EQ(labelled<juce::ComboBox>("Input"), nullptr);
+}
+
+TEST_F(DeviceSelectorPanel, RatesAndSizesAreListedAndTheCurrentOnesShown)
+{
+    auto spec = device("Fake A");
+    spec.rates = {44100.0, 48000.0, 96000.0};
+    spec.sizes = {128, 256, 512};
+    addType("Fake", {spec});
+    makeSelector();
+    ASSERT_EQ(manager.setAudioDeviceSetup(
+                  [&]
+                  {
+                      auto setup = manager.getAudioDeviceSetup();
+                      setup.sampleRate = 48000.0;
+                      setup.bufferSize = 256;
+                      return setup;
+                  }(),
+                  true),
+              "");
+    pump();
+
+    auto* rates = labelled<juce::ComboBox>("Sample rate");
+    auto* sizes = labelled<juce::ComboBox>("Audio buffer size");
+    ASSERT_NE(rates, nullptr);
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(itemTexts(*rates), (juce::StringArray{"44100 Hz", "48000 Hz", "96000 Hz"}));
+    EXPECT_EQ(rates->getText(), "48000 Hz");
+    EXPECT_EQ(itemTexts(*sizes),
+              (juce::StringArray{"128 samples (2.7 ms)", "256 samples (5.3 ms)", "512 samples (10.7 ms)"}));
+    EXPECT_EQ(sizes->getText(), "256 samples (5.3 ms)");
+
+    rates->setSelectedId(96000, juce::sendNotificationSync);
+    EXPECT_EQ(currentDevice()->getCurrentSampleRate(), 96000.0);
+    sizes->setSelectedId(512, juce::sendNotificationSync);
+    EXPECT_EQ(currentDevice()->getCurrentBufferSizeSamples(), 512);
+}
+
+TEST_F(DeviceSelectorPanel, ARateOrSizeTheDeviceDoesNotListIsStillShown)
+{
+    struct Case
+    {
+        const char* what;
+        juce::Array<double> rates;
+        juce::Array<int> sizes;
+        double reportedRate;
+        int reportedSize;
+        const char* rateText;
+        const char* sizeText;
+    };
+    const Case cases[] = {
+        {"unlisted", {44100.0, 48000.0}, {256, 512}, 47000.0, 300, "47000 Hz", "300 samples (6.4 ms)"},
+        {"no rate read: times at 48 kHz", {44100.0}, {256}, 0.0, 256, "0 Hz", "256 samples (5.3 ms)"},
+        {"nothing listed", {}, {}, 44100.0, 64, "44100 Hz", "64 samples (1.5 ms)"},
+        {"unusable entries",
+         {0.0, -1.0, 44100.0, 44100.2},
+         {0, -64, 64, 64},
+         44100.0,
+         64,
+         "44100 Hz",
+         "64 samples (1.5 ms)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        juce::AudioDeviceManager ownManager;
+        auto spec = device("Fake A");
+        spec.rates = c.rates;
+        spec.sizes = c.sizes;
+        spec.reportedRate = c.reportedRate;
+        spec.reportedSize = c.reportedSize;
+        ownManager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{spec}));
+        ownManager.initialise(2, 2, nullptr, true);
+        AudioDeviceSelectorComponent s(ownManager, 0, 2, 0, 2, false, false, false, false);
+        s.setSize(500, 400);
+        auto* p = childrenOfType<AudioDeviceSettingsPanel>(s).front();
+
+        auto* rates = labelled<juce::ComboBox>("Sample rate", p);
+        auto* sizes = labelled<juce::ComboBox>("Audio buffer size", p);
+        ASSERT_NE(rates, nullptr);
+        ASSERT_NE(sizes, nullptr);
+        EXPECT_EQ(rates->getText(), c.rateText);
+        EXPECT_EQ(sizes->getText(), c.sizeText);
+        for (auto* box : {rates, sizes})
+            for (int i = 0; i < box->getNumItems(); ++i)
+                EXPECT_GT(box->getItemId(i), 0);
+        EXPECT_LE(rates->getNumItems(), 2);
+    }
+}
+
+TEST_F(DeviceSelectorPanel, WithoutADeviceOnlyTheDeviceBoxesRemainShowingNone)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<fakedevices::Spec> devices;
+    };
+    auto failing = device("Fake Broken");
+    failing.failsToOpen = true;
+    const Case cases[] = {{"a type with no devices", {}}, {"a device that fails to open", {failing}}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        juce::AudioDeviceManager ownManager;
+        ownManager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", c.devices));
+        ownManager.initialise(2, 2, nullptr, true);
+        ASSERT_EQ(ownManager.getCurrentAudioDevice(), nullptr);
+
+        AudioDeviceSelectorComponent s(ownManager, 0, 2, 0, 2, false, false, false, false);
+        s.setSize(500, 400);
+        const auto panels = childrenOfType<AudioDeviceSettingsPanel>(s);
+        ASSERT_EQ(panels.size(), 1u);
+        auto* p = panels.front();
+
+        for (const auto* name : {"Output", "Input"})
+        {
+            auto* box = labelled<juce::ComboBox>(name, p);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->getText(), "<< none >>");
+            EXPECT_EQ(box->getSelectedId(), -1);
+        }
+        EXPECT_TRUE(childrenOfType<ChannelList>(*p).empty());
+        EXPECT_EQ(labelled<juce::ComboBox>("Sample rate", p), nullptr);
+        EXPECT_EQ(labelled<juce::ComboBox>("Audio buffer size", p), nullptr);
+        for (auto* b : childrenOfType<juce::TextButton>(*p))
+            EXPECT_FALSE(b->getButtonText() == "TEST" && b->isEnabled());
+        EXPECT_GT(p->getHeight(), 0);
+    }
+}
+
+TEST_F(DeviceSelectorPanel, DevicesThatAppearOrVanishShowUpInTheBoxes)
+{
+    auto& type = addType("Fake", {});
+    makeSelector();
+    auto* output = labelled<juce::ComboBox>("Output");
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(itemTexts(*output), (juce::StringArray{"<< none >>"}));
+
+    type.setDevices({device("Fake A"), device("Fake B")});
+    pump();
+    EXPECT_EQ(itemTexts(*output), (juce::StringArray{"Fake A", "Fake B", "<< none >>"}));
+
+    output->setSelectedId(2, juce::sendNotificationSync);
+    pump();
+    ASSERT_NE(currentDevice(), nullptr);
+    EXPECT_EQ(currentDevice()->getName(), "Fake B");
+    EXPECT_NE(labelled<juce::ComboBox>("Sample rate"), nullptr);
+
+    // The open device is unplugged: the manager falls back on what is left.
+    type.setDevices({device("Fake A")});
+    pump();
+    EXPECT_EQ(itemTexts(*output), (juce::StringArray{"Fake A", "<< none >>"}));
+    const auto open = currentDevice() != nullptr ? currentDevice()->getName() : juce::String("<< none >>");
+    EXPECT_EQ(output->getText(), open);
+
+    type.setDevices({});
+    pump();
+    EXPECT_EQ(manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ(output->getText(), "<< none >>");
+    EXPECT_EQ(labelled<juce::ComboBox>("Sample rate"), nullptr);
+}
+
+TEST_F(DeviceSelectorPanel, ChannelListsAppearOnlyWithMoreChannelsThanTheMinimum)
+{
+    struct Case
+    {
+        int numOutputs, minOut, maxOut;
+        bool shown;
+        int rows;
+    };
+    for (const auto& c : std::initializer_list<Case>{{2, 0, 2, true, 2},
+                                                     {2, 2, 2, false, 0},
+                                                     {2, 0, 0, false, 0},
+                                                     {0, 0, 2, false, 0},
+                                                     {70, 0, 70, true, 70}})
+    {
+        SCOPED_TRACE(juce::String(c.numOutputs) + " outputs, " + juce::String(c.minOut) + " to " +
+                     juce::String(c.maxOut));
+        juce::AudioDeviceManager ownManager;
+        auto spec = device("Fake A");
+        spec.numOutputs = c.numOutputs;
+        ownManager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{spec}));
+        ownManager.initialise(0, juce::jmax(1, c.maxOut), nullptr, true);
+        AudioDeviceSelectorComponent s(ownManager, 0, 0, c.minOut, c.maxOut, false, false, false, false);
+        s.setSize(500, 400);
+        auto* p = childrenOfType<AudioDeviceSettingsPanel>(s).front();
+
+        auto* list = labelled<ChannelList>("Output Channels", p);
+        EXPECT_EQ(list != nullptr, c.shown);
+        if (list != nullptr)
+        {
+            EXPECT_EQ(list->getItems().size(), c.rows);
+            // Never taller than a hundred pixels of rows, however many channels.
+            EXPECT_LE(list->getHeight(), 4 * 22 + 2);
+            PaintedPixels::paint(*list);
+        }
+    }
+}
+
+TEST_F(DeviceSelectorPanel, StereoPairRowsNameBothChannels)
+{
+    auto spec = device("Fake A");
+    spec.numOutputs = 8;
+    spec.outputChannelPrefix = "Out ";
+    addType("Fake", {spec});
+    Limits limits;
+    limits.maxOut = 8;
+    limits.stereoPairs = true;
+    makeSelector(limits);
+
+    auto* list = labelled<ChannelList>("Output Channels");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getItems(), (juce::StringArray{"Out 1 + 2", "Out 3 + 4", "Out 5 + 6", "Out 7 + 8"}));
+}
+
+TEST_F(DeviceSelectorPanel, ReturnOnAChannelRowTogglesItWithinTheLimits)
+{
+    auto spec = device("Fake A");
+    spec.numOutputs = 4;
+    addType("Fake", {spec});
+    Limits limits;
+    limits.minOut = 1;
+    limits.maxOut = 2;
+    makeSelector(limits);
+    auto* list = labelled<ChannelList>("Output Channels");
+    ASSERT_NE(list, nullptr);
+
+    const auto pressReturnOn = [&](int row)
+    {
+        list->selectRow(row);
+        list->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        pump();
+        return manager.getAudioDeviceSetup().outputChannels.toString(2);
+    };
+    EXPECT_EQ(manager.getAudioDeviceSetup().outputChannels.toString(2), "11");
+    EXPECT_EQ(pressReturnOn(3), "1010") << "at the maximum the lowest channel below goes off";
+    EXPECT_EQ(pressReturnOn(1), "1000");
+    EXPECT_EQ(pressReturnOn(3), "1000") << "the last channel stays on at the minimum";
+    EXPECT_EQ(currentDevice()->getActiveOutputChannels().toString(2), "1000");
+}
+
+TEST_F(DeviceSelectorPanel, ControlPanelAndResetButtonsOnlyForDevicesWithAControlPanel)
+{
+    auto plain = device("Fake A");
+    auto withPanel = device("Fake B");
+    withPanel.hasControlPanel = true;
+    addType("Fake", {plain, withPanel});
+    makeSelector();
+    EXPECT_EQ(button("CONTROL PANEL"), nullptr);
+    EXPECT_EQ(button("RESET DEVICE"), nullptr);
+
+    labelled<juce::ComboBox>("Output")->setSelectedId(2, juce::sendNotificationSync);
+    pump();
+    ASSERT_NE(button("CONTROL PANEL"), nullptr);
+    ASSERT_NE(button("RESET DEVICE"), nullptr);
+    EXPECT_EQ(button("CONTROL PANEL")->getTooltip(), "Opens the device's own control panel");
+    EXPECT_EQ(button("RESET DEVICE")->getX(), button("CONTROL PANEL")->getRight() + 6);
+
+    button("RESET DEVICE")->triggerClick();
+    pump();
+    ASSERT_NE(currentDevice(), nullptr);
+    EXPECT_EQ(currentDevice()->getName(), "Fake B");
+}
+
+TEST_F(DeviceSelectorPanel, AdvancedSettingsStayHiddenUntilTheButtonIsOn)
+{
+    auto spec = device("Fake A");
+    spec.hasControlPanel = true;
+    addType("Fake", {spec});
+    Limits limits;
+    limits.advancedBehindButton = true;
+    makeSelector(limits);
+
+    auto* advanced = button("Show advanced settings...");
+    ASSERT_NE(advanced, nullptr);
+    auto* rates = labelled<juce::ComboBox>("Sample rate");
+    ASSERT_NE(rates, nullptr);
+    EXPECT_FALSE(rates->isVisible());
+    EXPECT_FALSE(labelled<juce::ComboBox>("Audio buffer size")->isVisible());
+    EXPECT_FALSE(button("CONTROL PANEL")->isVisible());
+    EXPECT_FALSE(button("RESET DEVICE")->isVisible());
+
+    advanced->triggerClick();
+    pump();
+    EXPECT_EQ(advanced->getButtonText(), "Hide advanced settings...");
+    EXPECT_TRUE(rates->isVisible());
+    EXPECT_TRUE(button("CONTROL PANEL")->isVisible());
+
+    advanced->triggerClick();
+    pump();
+    EXPECT_EQ(advanced->getButtonText(), "Show advanced settings...");
+    EXPECT_FALSE(rates->isVisible());
+}
+
+TEST_F(DeviceSelectorPanel, TheInputMeterIsAsWideAsTheTestButtonOrASixthOfTheRow)
+{
+    addType("Fake", {device("Fake A")});
+    makeSelector();
+    const auto meters = childrenOfType<Zemvia::SimpleDeviceManagerInputLevelMeter>(*panel());
+    ASSERT_EQ(meters.size(), 1u);
+    auto* test = button("TEST");
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(meters.front()->getWidth(), test->getWidth());
+    EXPECT_EQ(meters.front()->getRight(), test->getRight());
+    EXPECT_EQ(meters.front()->getRight(),
+              labelled<juce::ComboBox>("Input")->getRight() + 6 + test->getWidth());
+
+    juce::AudioDeviceManager inputsOnly;
+    inputsOnly.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{device("Fake A")}));
+    inputsOnly.initialise(2, 0, nullptr, true);
+    AudioDeviceSelectorComponent s(inputsOnly, 0, 2, 0, 0, false, false, false, false);
+    s.setSize(500, 400);
+    auto* p = childrenOfType<AudioDeviceSettingsPanel>(s).front();
+    EXPECT_EQ(labelled<juce::ComboBox>("Output", p), nullptr);
+    EXPECT_EQ(childrenOfType<Zemvia::SimpleDeviceManagerInputLevelMeter>(*p).front()->getWidth(), 300 / 6);
+}
+
+TEST_F(DeviceSelectorPanel, AnEmptyMidiInputListSaysSoInGreyInItsUpperHalf)
+{
+    addType("Fake", {device("Fake A")});
+    Limits limits;
+    limits.midiInputs = true;
+    makeSelector(limits);
+    auto* list = dynamic_cast<MidiList*>(selector->getMidiInputList());
+    ASSERT_NE(list, nullptr);
+    list->setItems({});
+
+    const auto image = PaintedPixels::paint(*list);
+    const auto background = image.getPixelAt(image.getWidth() / 2, image.getHeight() - 3);
+    const auto isText = [&](juce::Colour c) { return c != background; };
+    // Inside the outline: the upper and the lower half.
+    const int half = image.getHeight() / 2;
+    const auto upper = image.getClippedImage({1, 1, image.getWidth() - 2, half - 1});
+    const auto lower = image.getClippedImage({1, half, image.getWidth() - 2, image.getHeight() - half - 1});
+    EXPECT_GT(PaintedPixels::count(upper, isText), 100);
+    EXPECT_GT(PaintedPixels::count(upper, [](juce::Colour c)
+                                   { return PaintedPixels::near(c, juce::Colours::grey, 12); }),
+              0);
+    EXPECT_EQ(PaintedPixels::count(lower, isText), 0);
+}
+
+TEST_F(DeviceSelectorPanel, MidiInputsThatComeAndGoNeverLeaveAStaleRow)
+{
+    addType("Fake", {device("Fake A")});
+    Limits limits;
+    limits.midiInputs = true;
+    makeSelector(limits);
+    auto* list = dynamic_cast<MidiList*>(selector->getMidiInputList());
+    ASSERT_NE(list, nullptr);
+    list->setSize(300, 8 * list->getRowHeight());
+
+    list->setItems({juce::MidiDeviceInfo("Keys", "fake-keys"), juce::MidiDeviceInfo("Pads", "fake-pads")});
+    list->selectRow(1);
+    const auto brightPixels = [&]
+    {
+        return PaintedPixels::count(PaintedPixels::paint(*list),
+                                    [](juce::Colour c) { return c.getBrightness() > 0.7f; });
+    };
+    const auto withTwo = brightPixels();
+
+    // The pads are unplugged while their row is selected.
+    list->setItems({juce::MidiDeviceInfo("Keys", "fake-keys")});
+    EXPECT_LT(brightPixels(), withTwo);
+    list->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+
+    // An input that cannot be opened any more stays off.
+    list->selectRow(0);
+    list->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_FALSE(manager.isMidiInputDeviceEnabled("fake-keys"));
+}
+
+TEST_F(DeviceSelectorPanel, TheMidiOutputBoxOffersNoneFirst)
+{
+    addType("Fake", {device("Fake A")});
+    Limits limits;
+    limits.midiOutput = true;
+    auto& s = makeSelector(limits);
+    auto* box = labelled<juce::ComboBox>("MIDI Output", &s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getItemText(0), "<< none >>");
+    EXPECT_EQ(box->getNumItems(), 1 + juce::MidiOutput::getAvailableDevices().size());
+
+    box->setSelectedId(-1, juce::sendNotificationSync);
+    EXPECT_TRUE(manager.getDefaultMidiOutputIdentifier().isEmpty());
+    EXPECT_GE(s.getHeight(), box->getBottom() + 24);
+}
+} // namespace
