@@ -30,7 +30,8 @@ TEST_F(DeviceSelectorButtonLook, FaintGreyBodyWithRoundedCorners)
 {
     const auto image = PaintedPixels::paint(button);
     const auto body = image.getPixelAt(3, 12);
-    EXPECT_TRUE(PaintedPixels::near(body, Zemvia::paletteGrey.withAlpha(0.2f), 3)) << body.toDisplayString(true);
+    EXPECT_TRUE(PaintedPixels::near(body, Zemvia::paletteGrey.withAlpha(0.2f), 3))
+        << body.toDisplayString(true);
     EXPECT_LT(image.getPixelAt(0, 0).getAlpha(), body.getAlpha() / 2);
     EXPECT_LT(image.getPixelAt(79, 23).getAlpha(), body.getAlpha() / 2);
 

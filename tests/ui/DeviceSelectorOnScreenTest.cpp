@@ -2,6 +2,7 @@
 // own device types, and on a fake type for what needs a window (the error alert, mouse clicks
 // on the tick boxes, the input meter).
 #include "DeviceSelectorFakeDevices.h"
+#include "DeviceSelectorScratchHome.h"
 #include "WidgetTestSupport.h"
 
 #include "ui/kit/AudioDeviceSelectorComponent.h"
@@ -12,10 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace
@@ -54,35 +53,6 @@ T* labelled(juce::Component& parent, const juce::String& text)
     auto* label = findChild<juce::Label>(parent, [&](juce::Label& l) { return l.getText() == text; });
     return label != nullptr ? dynamic_cast<T*>(label->getAttachedComponent()) : nullptr;
 }
-
-// HOME in a folder of the test's own while the machine's audio libraries look for their files.
-class ScratchHome
-{
-public:
-    ScratchHome()
-    {
-        std::string pattern = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                  .getChildFile("cavindel-selector-XXXXXX")
-                                  .getFullPathName()
-                                  .toStdString();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        folder_ = juce::File(pattern);
-        if (const char* home = std::getenv("HOME"))
-            previous_ = home;
-        ::setenv("HOME", pattern.c_str(), 1);
-    }
-
-    ~ScratchHome()
-    {
-        ::setenv("HOME", previous_.c_str(), 1);
-        folder_.deleteRecursively(false);
-    }
-
-private:
-    juce::File folder_;
-    std::string previous_;
-};
 
 // Records the alerts the framework is asked to make.
 class AlertRecorder : public Zemvia::LookAndFeel
@@ -166,7 +136,7 @@ fakedevices::Spec device(const char* name)
 
 TEST_F(DeviceSelectorOnScreen, TheMachinesOwnDeviceTypesSurviveResizingAndTeardown)
 {
-    ScratchHome home;
+    DeviceSelectorScratchHome home;
     juce::AudioDeviceManager manager;
     manager.initialise(2, 2, nullptr, true);
     show(manager, 2, 2, true);

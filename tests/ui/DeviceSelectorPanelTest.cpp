@@ -2,6 +2,7 @@
 // boxes and lists show for the devices there are, and what they do when devices fail, lack a
 // rate or size, appear or vanish. Nothing here needs a display.
 #include "DeviceSelectorFakeDevices.h"
+#include "DeviceSelectorScratchHome.h"
 #include "WidgetTestSupport.h"
 
 #include "ui/kit/AudioDeviceSelectorComponent.h"
@@ -105,6 +106,7 @@ protected:
     // Change messages from the manager arrive on the message loop.
     static void pump() { widgettest::pumpMessages(30); }
 
+    DeviceSelectorScratchHome home;
     juce::AudioDeviceManager manager;
     std::unique_ptr<AudioDeviceSelectorComponent> selector;
 };
