@@ -87,7 +87,7 @@ protected:
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }
 
-    void show(juce::AudioDeviceManager& manager, int maxInputs, int maxOutputs, bool midi)
+    void show(int maxInputs, int maxOutputs, bool midi)
     {
         selector = std::make_unique<AudioDeviceSelectorComponent>(manager, 0, maxInputs, 0, maxOutputs, midi,
                                                                   midi, false, false);
@@ -119,6 +119,9 @@ protected:
         widgettest::pumpMessages(30);
     }
 
+    DeviceSelectorScratchHome home;
+    juce::AudioDeviceManager manager;
+    AlertRecorder recorder;
     Zemvia::LookAndFeel lookAndFeel;
     juce::Component window;
     std::unique_ptr<AudioDeviceSelectorComponent> selector;
@@ -136,10 +139,8 @@ fakedevices::Spec device(const char* name)
 
 TEST_F(DeviceSelectorOnScreen, TheMachinesOwnDeviceTypesSurviveResizingAndTeardown)
 {
-    DeviceSelectorScratchHome home;
-    juce::AudioDeviceManager manager;
     manager.initialise(2, 2, nullptr, true);
-    show(manager, 2, 2, true);
+    show(2, 2, true);
 
     juce::StringArray typeNames;
     for (auto* type : manager.getAvailableDeviceTypes())
@@ -175,16 +176,14 @@ TEST_F(DeviceSelectorOnScreen, TheMachinesOwnDeviceTypesSurviveResizingAndTeardo
 
 TEST_F(DeviceSelectorOnScreen, ADeviceThatFailsToOpenShowsTheManagersError)
 {
-    AlertRecorder recorder;
     juce::LookAndFeel::setDefaultLookAndFeel(&recorder);
 
     auto broken = device("Fake Broken");
     broken.failsToOpen = true;
-    juce::AudioDeviceManager manager;
     manager.addAudioDeviceType(
         std::make_unique<fakedevices::Type>("Fake", std::vector{device("Fake A"), broken}));
     manager.initialise(2, 2, nullptr, true);
-    show(manager, 2, 2, false);
+    show(2, 2, false);
 
     auto* output = labelled<juce::ComboBox>(*panel(), "Output");
     ASSERT_NE(output, nullptr);
@@ -216,10 +215,9 @@ TEST_F(DeviceSelectorOnScreen, AClickOnTheTickBoxTogglesAChannelAClickOnItsNameO
 {
     auto spec = device("Fake A");
     spec.numOutputs = 4;
-    juce::AudioDeviceManager manager;
     manager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{spec}));
     manager.initialise(0, 4, nullptr, true);
-    show(manager, 0, 4, false);
+    show(0, 4, false);
 
     auto* list = labelled<ChannelList>(*panel(), "Output Channels");
     ASSERT_NE(list, nullptr);
@@ -238,10 +236,9 @@ TEST_F(DeviceSelectorOnScreen, AClickOnTheTickBoxTogglesAChannelAClickOnItsNameO
 
 TEST_F(DeviceSelectorOnScreen, TheInputMeterFollowsTheInputWhileShowing)
 {
-    juce::AudioDeviceManager manager;
     manager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{device("Fake A")}));
     manager.initialise(2, 2, nullptr, true);
-    show(manager, 2, 2, false);
+    show(2, 2, false);
 
     auto* meter = findChild<Zemvia::SimpleDeviceManagerInputLevelMeter>(*panel());
     ASSERT_NE(meter, nullptr);
