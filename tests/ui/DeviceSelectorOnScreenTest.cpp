@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -85,6 +86,9 @@ protected:
         window.removeFromDesktop();
         window.setLookAndFeel(nullptr);
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        // Later tests of the program open menus where the pointer is.
+        if (pointerBefore)
+            juce::Desktop::setMousePosition(*pointerBefore);
     }
 
     void show(int maxInputs, int maxOutputs, bool midi)
@@ -106,6 +110,8 @@ protected:
     void click(juce::Component& target, juce::Point<int> at)
     {
         auto* peer = window.getPeer();
+        if (!pointerBefore)
+            pointerBefore = juce::Desktop::getMousePosition();
         const auto position = window.getLocalPoint(&target, at).toFloat();
         juce::Desktop::setMousePosition(window.localPointToGlobal(position).roundToInt());
         for (const bool pressed : {false, true, false})
@@ -128,6 +134,7 @@ protected:
 
 private:
     juce::int64 time_ = juce::Time::currentTimeMillis();
+    std::optional<juce::Point<int>> pointerBefore;
 };
 
 fakedevices::Spec device(const char* name)
