@@ -193,31 +193,37 @@ TEST_F(DeviceSelectorPanel, DevicesThatAppearOrVanishShowUpInTheBoxes)
 {
     auto& type = addType("Fake", {});
     makeSelector();
-    auto* output = labelled<juce::ComboBox>("Output");
-    ASSERT_NE(output, nullptr);
-    EXPECT_EQ(itemTexts(*output), (juce::StringArray{"<< none >>"}));
+    // The panel is made again when the manager settles on a type: the box is looked up each time.
+    const auto outputBox = [&] { return labelled<juce::ComboBox>("Output"); };
+    ASSERT_NE(outputBox(), nullptr);
+    EXPECT_EQ(itemTexts(*outputBox()), (juce::StringArray{"<< none >>"}));
 
     type.setDevices({device("Fake A"), device("Fake B")});
     pump();
-    EXPECT_EQ(itemTexts(*output), (juce::StringArray{"Fake A", "Fake B", "<< none >>"}));
+    ASSERT_NE(outputBox(), nullptr);
+    EXPECT_EQ(itemTexts(*outputBox()), (juce::StringArray{"Fake A", "Fake B", "<< none >>"}));
 
-    output->setSelectedId(2, juce::sendNotificationSync);
+    outputBox()->setSelectedId(2, juce::sendNotificationSync);
     pump();
     ASSERT_NE(currentDevice(), nullptr);
     EXPECT_EQ(currentDevice()->getName(), "Fake B");
+    ASSERT_NE(outputBox(), nullptr);
+    EXPECT_EQ(outputBox()->getText(), "Fake B");
     EXPECT_NE(labelled<juce::ComboBox>("Sample rate"), nullptr);
 
     // The open device is unplugged: the manager falls back on what is left.
     type.setDevices({device("Fake A")});
     pump();
-    EXPECT_EQ(itemTexts(*output), (juce::StringArray{"Fake A", "<< none >>"}));
+    ASSERT_NE(outputBox(), nullptr);
+    EXPECT_EQ(itemTexts(*outputBox()), (juce::StringArray{"Fake A", "<< none >>"}));
     const auto open = currentDevice() != nullptr ? currentDevice()->getName() : juce::String("<< none >>");
-    EXPECT_EQ(output->getText(), open);
+    EXPECT_EQ(outputBox()->getText(), open);
 
     type.setDevices({});
     pump();
     EXPECT_EQ(manager.getCurrentAudioDevice(), nullptr);
-    EXPECT_EQ(output->getText(), "<< none >>");
+    ASSERT_NE(outputBox(), nullptr);
+    EXPECT_EQ(outputBox()->getText(), "<< none >>");
     EXPECT_EQ(labelled<juce::ComboBox>("Sample rate"), nullptr);
 }
 
