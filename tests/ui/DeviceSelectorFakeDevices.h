@@ -9,7 +9,7 @@
 // sizes, whether they open, and when they appear or vanish.
 namespace fakedevices
 {
-struct Spec
+struct Description
 {
     juce::String name;
     int numInputs = 2;
@@ -37,9 +37,9 @@ inline const juce::String openFailure = "The fake device refuses to open";
 class Device : public juce::AudioIODevice
 {
 public:
-    Device(const Spec& deviceSpec, const juce::String& typeName)
-        : juce::AudioIODevice(deviceSpec.name, typeName)
-        , spec(deviceSpec)
+    Device(const Description& deviceDescription, const juce::String& typeName)
+        : juce::AudioIODevice(deviceDescription.name, typeName)
+        , description(deviceDescription)
     {
     }
 
@@ -47,24 +47,30 @@ public:
 
     juce::StringArray getOutputChannelNames() override
     {
-        return channelNames(spec.outputChannelPrefix, spec.numOutputs);
+        return channelNames(description.outputChannelPrefix, description.numOutputs);
     }
-    juce::StringArray getInputChannelNames() override { return channelNames("Input ", spec.numInputs); }
-    juce::Array<double> getAvailableSampleRates() override { return spec.rates; }
-    juce::Array<int> getAvailableBufferSizes() override { return spec.sizes; }
-    int getDefaultBufferSize() override { return spec.sizes.isEmpty() ? 512 : spec.sizes.getFirst(); }
+    juce::StringArray getInputChannelNames() override
+    {
+        return channelNames("Input ", description.numInputs);
+    }
+    juce::Array<double> getAvailableSampleRates() override { return description.rates; }
+    juce::Array<int> getAvailableBufferSizes() override { return description.sizes; }
+    int getDefaultBufferSize() override
+    {
+        return description.sizes.isEmpty() ? 512 : description.sizes.getFirst();
+    }
 
     juce::String open(const juce::BigInteger& inputs, const juce::BigInteger& outputs, double sampleRate,
                       int bufferSize) override
     {
-        if (spec.failsToOpen)
+        if (description.failsToOpen)
             return openFailure;
         activeInputs = inputs;
-        activeInputs.setRange(spec.numInputs, juce::jmax(0, inputs.getHighestBit() + 1), false);
+        activeInputs.setRange(description.numInputs, juce::jmax(0, inputs.getHighestBit() + 1), false);
         activeOutputs = outputs;
-        activeOutputs.setRange(spec.numOutputs, juce::jmax(0, outputs.getHighestBit() + 1), false);
-        rate = spec.reportedRate >= 0.0 ? spec.reportedRate : sampleRate;
-        size = spec.reportedSize >= 0 ? spec.reportedSize : bufferSize;
+        activeOutputs.setRange(description.numOutputs, juce::jmax(0, outputs.getHighestBit() + 1), false);
+        rate = description.reportedRate >= 0.0 ? description.reportedRate : sampleRate;
+        size = description.reportedSize >= 0 ? description.reportedSize : bufferSize;
         opened = true;
         return {};
     }
@@ -98,7 +104,7 @@ public:
     juce::BigInteger getActiveInputChannels() const override { return activeInputs; }
     int getOutputLatencyInSamples() override { return 0; }
     int getInputLatencyInSamples() override { return 0; }
-    bool hasControlPanel() const override { return spec.hasControlPanel; }
+    bool hasControlPanel() const override { return description.hasControlPanel; }
 
     // One block of constant input at the given level through the running callback.
     void feedInput(float level, int numSamples = 256)
@@ -115,7 +121,7 @@ public:
                                                    out.getArrayOfWritePointers(), numOuts, numSamples, {});
     }
 
-    const Spec spec;
+    const Description description;
 
 private:
     juce::BigInteger activeInputs, activeOutputs;
@@ -128,7 +134,8 @@ private:
 class Type : public juce::AudioIODeviceType
 {
 public:
-    explicit Type(const juce::String& name, std::vector<Spec> initialDevices = {}, bool separate = true)
+    explicit Type(const juce::String& name, std::vector<Description> initialDevices = {},
+                  bool separate = true)
         : juce::AudioIODeviceType(name)
         , devices(std::move(initialDevices))
         , separateInputsAndOutputs(separate)
@@ -140,8 +147,8 @@ public:
     juce::StringArray getDeviceNames(bool) const override
     {
         juce::StringArray names;
-        for (const auto& spec : devices)
-            names.add(spec.name);
+        for (const auto& description : devices)
+            names.add(description.name);
         return names;
     }
 
@@ -159,20 +166,20 @@ public:
     juce::AudioIODevice* createDevice(const juce::String& outputName, const juce::String& inputName) override
     {
         const auto& name = outputName.isNotEmpty() ? outputName : inputName;
-        for (const auto& spec : devices)
-            if (spec.name == name)
-                return new Device(spec, getTypeName());
+        for (const auto& description : devices)
+            if (description.name == name)
+                return new Device(description, getTypeName());
         return nullptr;
     }
 
     // The devices changed under the manager, as a hot-plug would.
-    void setDevices(std::vector<Spec> newDevices)
+    void setDevices(std::vector<Description> newDevices)
     {
         devices = std::move(newDevices);
         callDeviceChangeListeners();
     }
 
-    std::vector<Spec> devices;
+    std::vector<Description> devices;
     bool separateInputsAndOutputs;
     int scans = 0;
 };

@@ -30,9 +30,9 @@ TEST_F(DeviceSelectorLists, ChannelListsAppearOnlyWithMoreChannelsThanTheMinimum
         SCOPED_TRACE(juce::String(c.numOutputs) + " outputs, " + juce::String(c.minOut) + " to " +
                      juce::String(c.maxOut));
         juce::AudioDeviceManager ownManager;
-        auto spec = device("Fake A");
-        spec.numOutputs = c.numOutputs;
-        ownManager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{spec}));
+        auto description = device("Fake A");
+        description.numOutputs = c.numOutputs;
+        ownManager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{description}));
         ownManager.initialise(0, juce::jmax(1, c.maxOut), nullptr, true);
         AudioDeviceSelectorComponent s(ownManager, 0, 0, c.minOut, c.maxOut, false, false, false, false);
         s.setSize(500, 400);
@@ -52,10 +52,10 @@ TEST_F(DeviceSelectorLists, ChannelListsAppearOnlyWithMoreChannelsThanTheMinimum
 
 TEST_F(DeviceSelectorLists, StereoPairRowsNameBothChannels)
 {
-    auto spec = device("Fake A");
-    spec.numOutputs = 8;
-    spec.outputChannelPrefix = "Out ";
-    addType("Fake", {spec});
+    auto description = device("Fake A");
+    description.numOutputs = 8;
+    description.outputChannelPrefix = "Out ";
+    addType("Fake", {description});
     Limits limits;
     limits.maxOut = 8;
     limits.stereoPairs = true;
@@ -68,9 +68,9 @@ TEST_F(DeviceSelectorLists, StereoPairRowsNameBothChannels)
 
 TEST_F(DeviceSelectorLists, ReturnOnAChannelRowTogglesItWithinTheLimits)
 {
-    auto spec = device("Fake A");
-    spec.numOutputs = 4;
-    addType("Fake", {spec});
+    auto description = device("Fake A");
+    description.numOutputs = 4;
+    addType("Fake", {description});
     Limits limits;
     limits.minOut = 1;
     limits.maxOut = 2;

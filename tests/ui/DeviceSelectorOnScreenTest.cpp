@@ -137,11 +137,11 @@ private:
     std::optional<juce::Point<int>> pointerBefore;
 };
 
-fakedevices::Spec device(const char* name)
+fakedevices::Description device(const char* name)
 {
-    fakedevices::Spec spec;
-    spec.name = name;
-    return spec;
+    fakedevices::Description description;
+    description.name = name;
+    return description;
 }
 
 TEST_F(DeviceSelectorOnScreen, TheMachinesOwnDeviceTypesSurviveResizingAndTeardown)
@@ -220,9 +220,9 @@ TEST_F(DeviceSelectorOnScreen, ADeviceThatFailsToOpenShowsTheManagersError)
 
 TEST_F(DeviceSelectorOnScreen, AClickOnTheTickBoxTogglesAChannelAClickOnItsNameOnlySelectsIt)
 {
-    auto spec = device("Fake A");
-    spec.numOutputs = 4;
-    manager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{spec}));
+    auto description = device("Fake A");
+    description.numOutputs = 4;
+    manager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{description}));
     manager.initialise(0, 4, nullptr, true);
     show(0, 4, false);
 

@@ -52,7 +52,7 @@ class DeviceSelectorPanel : public ::testing::Test
 {
 protected:
     // The manager gets the fake type before it would look for the machine's own.
-    fakedevices::Type& addType(const juce::String& name, std::vector<fakedevices::Spec> devices,
+    fakedevices::Type& addType(const juce::String& name, std::vector<fakedevices::Description> devices,
                                bool separate = true)
     {
         auto type = std::make_unique<fakedevices::Type>(name, std::move(devices), separate);
@@ -112,10 +112,10 @@ protected:
     std::unique_ptr<AudioDeviceSelectorComponent> selector;
 };
 
-inline fakedevices::Spec device(const char* name)
+inline fakedevices::Description device(const char* name)
 {
-    fakedevices::Spec spec;
-    spec.name = name;
-    return spec;
+    fakedevices::Description description;
+    description.name = name;
+    return description;
 }
 } // namespace deviceselectortest

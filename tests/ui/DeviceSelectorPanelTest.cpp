@@ -63,10 +63,10 @@ TEST_F(DeviceSelectorPanel, ATypeWithoutSeparateInputsHasOneDeviceBox)
 
 TEST_F(DeviceSelectorPanel, RatesAndSizesAreListedAndTheCurrentOnesShown)
 {
-    auto spec = device("Fake A");
-    spec.rates = {44100.0, 48000.0, 96000.0};
-    spec.sizes = {128, 256, 512};
-    addType("Fake", {spec});
+    auto description = device("Fake A");
+    description.rates = {44100.0, 48000.0, 96000.0};
+    description.sizes = {128, 256, 512};
+    addType("Fake", {description});
     makeSelector();
     ASSERT_EQ(manager.setAudioDeviceSetup(
                   [&]
@@ -124,12 +124,12 @@ TEST_F(DeviceSelectorPanel, ARateOrSizeTheDeviceDoesNotListIsStillShown)
     {
         SCOPED_TRACE(c.what);
         juce::AudioDeviceManager ownManager;
-        auto spec = device("Fake A");
-        spec.rates = c.rates;
-        spec.sizes = c.sizes;
-        spec.reportedRate = c.reportedRate;
-        spec.reportedSize = c.reportedSize;
-        ownManager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{spec}));
+        auto description = device("Fake A");
+        description.rates = c.rates;
+        description.sizes = c.sizes;
+        description.reportedRate = c.reportedRate;
+        description.reportedSize = c.reportedSize;
+        ownManager.addAudioDeviceType(std::make_unique<fakedevices::Type>("Fake", std::vector{description}));
         ownManager.initialise(2, 2, nullptr, true);
         AudioDeviceSelectorComponent s(ownManager, 0, 2, 0, 2, false, false, false, false);
         s.setSize(500, 400);
@@ -153,7 +153,7 @@ TEST_F(DeviceSelectorPanel, WithoutADeviceOnlyTheDeviceBoxesRemainShowingNone)
     struct Case
     {
         const char* what;
-        std::vector<fakedevices::Spec> devices;
+        std::vector<fakedevices::Description> devices;
     };
     auto failing = device("Fake Broken");
     failing.failsToOpen = true;
@@ -252,9 +252,9 @@ TEST_F(DeviceSelectorPanel, ControlPanelAndResetButtonsOnlyForDevicesWithAContro
 
 TEST_F(DeviceSelectorPanel, AdvancedSettingsStayHiddenUntilTheButtonIsOn)
 {
-    auto spec = device("Fake A");
-    spec.hasControlPanel = true;
-    addType("Fake", {spec});
+    auto description = device("Fake A");
+    description.hasControlPanel = true;
+    addType("Fake", {description});
     Limits limits;
     limits.advancedBehindButton = true;
     makeSelector(limits);
