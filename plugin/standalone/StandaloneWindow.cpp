@@ -1,0 +1,175 @@
+#include "plugin/standalone/StandaloneWindow.h"
+
+#include "plugin/standalone/StandaloneContent.h"
+#include "plugin/standalone/StandaloneSettings.h"
+
+namespace Zemvia::Fondrel
+{
+namespace
+{
+constexpr int settingsWidth = 520;
+constexpr int optionsButtonWidth = 60;
+const juce::String windowXKey = "windowX";
+const juce::String windowYKey = "windowY";
+const juce::String pluginStateKey = "filterState";
+
+int mainBusChannels(juce::AudioProcessor& processor, bool input)
+{
+    auto* bus = processor.getBus(input, 0);
+    return bus != nullptr ? juce::jmax(0, bus->getDefaultLayout().size()) : 0;
+}
+
+juce::Array<juce::StandalonePluginHolder::PluginInOuts> preferredChannels()
+{
+#ifdef JucePlugin_PreferredChannelConfigurations
+    juce::StandalonePluginHolder::PluginInOuts channels[] = {JucePlugin_PreferredChannelConfigurations};
+    return juce::Array<juce::StandalonePluginHolder::PluginInOuts>(channels,
+                                                                   juce::numElementsInArray(channels));
+#else
+    return {};
+#endif
+}
+} // namespace
+
+StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet* settings)
+    : juce::DocumentWindow(
+          title,
+          juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
+          juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
+    , holder(std::make_unique<juce::StandalonePluginHolder>(settings, false, juce::String(), nullptr,
+                                                            preferredChannels(), false))
+    , optionsButton(TRANS("Options"))
+{
+    setTitleBarButtonsRequired(juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
+                               false);
+    juce::Component::addAndMakeVisible(optionsButton);
+    optionsButton.setTriggeredOnMouseDown(true);
+    optionsButton.onClick = [this] { showOptionsMenu(); };
+
+    updateContent();
+    placeWindow();
+}
+
+StandaloneWindow::~StandaloneWindow()
+{
+    if (auto* props = holder->settings.get())
+    {
+        props->setValue(windowXKey, getX());
+        props->setValue(windowYKey, getY());
+    }
+    holder->stopPlaying();
+    clearContentComponent();
+    holder.reset();
+}
+
+void StandaloneWindow::updateContent()
+{
+    auto content = std::make_unique<StandaloneContent>(*holder->processor, holder->getMuteInputValue(),
+                                                       holder->getProcessorHasPotentialFeedbackLoop(),
+                                                       [this] { showAudioSettings(); });
+    const bool resizable = content->isEditorResizable();
+    setContentOwned(content.release(), true);
+    setResizable(resizable, false);
+}
+
+// Where the window was last time, kept on a screen that is there now; centred the first time.
+void StandaloneWindow::placeWindow()
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    auto bounds = getBounds();
+    const auto* primary = displays.getPrimaryDisplay();
+    if (primary != nullptr)
+        bounds.setCentre(primary->userArea.getCentre());
+
+    if (auto* props = holder->settings.get(); props != nullptr && props->containsKey(windowXKey))
+    {
+        const auto saved =
+            bounds.withPosition(props->getIntValue(windowXKey), props->getIntValue(windowYKey));
+        if (const auto* display = displays.getDisplayForRect(saved))
+            bounds = saved.constrainedWithin(display->userArea);
+    }
+    setBounds(bounds);
+}
+
+void StandaloneWindow::closeButtonPressed()
+{
+    holder->savePluginState();
+    juce::JUCEApplicationBase::quit();
+}
+
+void StandaloneWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    optionsButton.setBounds(8, 6, optionsButtonWidth, juce::jmax(0, getTitleBarHeight() - 8));
+}
+
+void StandaloneWindow::showOptionsMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem(audioSettingsItem, TRANS("Audio Settings..."));
+    menu.addSeparator();
+    menu.addItem(saveStateItem, TRANS("Save the Plug-in State..."));
+    menu.addItem(loadStateItem, TRANS("Load a Plug-in State..."));
+    menu.addSeparator();
+    menu.addItem(resetItem, TRANS("Reset the Plug-in"));
+
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&optionsButton),
+                       [safeThis = juce::Component::SafePointer<StandaloneWindow>(this)](int result)
+                       {
+                           if (safeThis != nullptr)
+                               safeThis->handleMenuResult(result);
+                       });
+}
+
+void StandaloneWindow::handleMenuResult(int result)
+{
+    switch (result)
+    {
+        case audioSettingsItem:
+            showAudioSettings();
+            break;
+        case saveStateItem:
+            holder->askUserToSaveState();
+            break;
+        case loadStateItem:
+            holder->askUserToLoadState();
+            break;
+        case resetItem:
+            resetToDefaultState();
+            break;
+        default:
+            break;
+    }
+}
+
+void StandaloneWindow::showAudioSettings()
+{
+    auto& processor = *holder->processor;
+    int maxInputs = mainBusChannels(processor, true);
+    int maxOutputs = mainBusChannels(processor, false);
+    if (!holder->channelConfiguration.isEmpty())
+    {
+        const auto& preferred = holder->channelConfiguration.getReference(0);
+        maxInputs = juce::jmax(maxInputs, static_cast<int>(preferred.numIns));
+        maxOutputs = juce::jmax(maxOutputs, static_cast<int>(preferred.numOuts));
+    }
+
+    StandaloneSettings::showDialog(std::make_unique<StandaloneSettings>(
+                                       holder->deviceManager, maxInputs, maxOutputs, processor.acceptsMidi(),
+                                       processor.producesMidi(), holder->getMuteInputValue(),
+                                       holder->getProcessorHasPotentialFeedbackLoop()),
+                                   settingsWidth);
+}
+
+void StandaloneWindow::resetToDefaultState()
+{
+    holder->stopPlaying();
+    clearContentComponent();
+    holder->deletePlugin();
+    if (auto* props = holder->settings.get())
+        props->removeValue(pluginStateKey);
+    holder->createPlugin();
+    updateContent();
+    holder->startPlaying();
+}
+} // namespace Zemvia::Fondrel
