@@ -15,6 +15,12 @@ set(CAVINDEL_COMPANY_EMAIL "support@zemvia.invalid")
 set(CAVINDEL_LV2_URI "https://zemvia.invalid/plugins/fondrel-cavindel")
 set(CAVINDEL_BUNDLE_ID "com.zemvia.fondrel.cavindel")
 
+# Compiles a target against the tools' JUCE (headers and settings) and links that JUCE, for
+# code of the tools and tests that needs the framework but not the processor.
+function(cavindel_use_juce target)
+    target_link_libraries(${target} PRIVATE cavindel_juce_tools)
+endfunction()
+
 # Programs other than the plug-in (the render tool, tests, benchmarks) link the processor and
 # the editor compiled against the tools' JUCE, which hosts plug-ins and reads FLAC.
 function(cavindel_link_juce target)
