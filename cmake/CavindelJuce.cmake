@@ -57,7 +57,10 @@ cavindel_add_juce_library(cavindel_juce_plugin
     JUCE_PLUGINHOST_VST3=0
     JUCE_PLUGINHOST_LV2=0
     JUCE_MODAL_LOOPS_PERMITTED=0
-    JUCE_USE_FLAC=0)
+    JUCE_USE_FLAC=0
+    # The framework takes the Standalone's JACK client name from the plug-in's name only when
+    # the modules are compiled inside the plug-in's own target.
+    JUCE_JACK_CLIENT_NAME="${CAVINDEL_PRODUCT_NAME}")
 # Like the plug-in's shared code: only the entry points leave the shared libraries.
 set_target_properties(cavindel_juce_plugin PROPERTIES
     VISIBILITY_INLINES_HIDDEN TRUE
