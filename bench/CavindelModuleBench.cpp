@@ -1,9 +1,9 @@
 // The rotary module on its own: nanoseconds per sample across channel counts, stereo mode,
 // sample rates and block sizes, and the worst block of a fade-out.
 #include "BenchSignal.h"
-#include "HostDefaults.h"
 
 #include "engine/Cavindel.h"
+#include "processor/HostParameterTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +19,10 @@ void prepareModule(Cavindel& module, double sampleRate, int blockSize, bool ster
     module.setBlockSize(blockSize, true);
     module.reset();
     module.setTempo(120.0f);
+    // What a fresh plug-in instance hands the module after preparation.
+    constexpr auto defaults = HostParameterTable::normalisedDefaults();
     for (int i = 0; i < Cavindel::numParameters; ++i)
-        module.setParameter(i, HostDefaults::values[static_cast<size_t>(i)]);
+        module.setParameter(i, defaults[static_cast<size_t>(i)]);
     module.setParameter(kStereoOn, stereoOn ? 1.0f : 0.0f);
     module.snapToParameters();
 }

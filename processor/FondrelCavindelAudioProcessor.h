@@ -1,7 +1,13 @@
 #pragma once
 
+#include "EditorSharedState.h"
+#include "EffectModuleLink.h"
 #include "ParameterInfo.h"
+#include "PatchDocument.h"
+#include "PatchFormat.h"
 #include "PatchLoadResult.h"
+#include "ProcessingSuspension.h"
+#include "ProgramBank.h"
 #include "ProgramSlot.h"
 #include "engine/Cavindel.h"
 
@@ -13,30 +19,30 @@
 #include <vector>
 
 // The plug-in instance the host creates: the rotary module, fourteen host parameters, twelve
-// program slots with channels A and B, and the patch XML of host state and preset files.
+// program slots with channels A and B, and the patch XML of host state and preset files. This
+// class is the host's side of it; the work is done by its parts:
+//   ProgramBank       the slots, what is live, the slot lock, posted changes, bulk changes;
+//   PatchDocument     building and applying the patch XML;
+//   EffectModuleLink  handing parameter values to the module;
+//   EditorSharedState (a base) the view settings and requests the editor polls.
 //
 // Threads. processBlock runs on the audio thread and touches neither the slots nor any lock.
 // Parameter changes arrive on any thread (also the audio thread and while processing is
 // suspended) and take no lock: the value goes to the module's lock-free hand-over at once, and
-// the slot write is posted for the next holder of slotLock_. Everything that reads or writes
-// the slots takes slotLock_ (and first stores what was posted), and every bulk change (program
-// switch, A/B switch, preset load, state restore, preparation) runs under it, so a racing
-// change can never land in the wrong slot or channel.
-// Lock order: the callback lock (suspension) is never taken while slotLock_ is held. Never call
-// the slot accessors from inside a parameter listener callback: the framework holds the
-// parameter's listener lock there, and a bulk change takes the two the other way round.
+// the slot write is posted to the program bank (see ProgramBank for its locking rules).
 class FondrelCavindelAudioProcessor : public juce::AudioProcessor,
-                                      public juce::AudioProcessorParameter::Listener
+                                      public juce::AudioProcessorParameter::Listener,
+                                      public EditorSharedState
 {
 public:
-    static constexpr int numPrograms = 12;
+    static constexpr int numPrograms = ProgramBank::numPrograms;
     static constexpr int numChannels = ProgramSlot::numChannels;
     static constexpr int numParameters = kNumCavindelParameters;
-    static constexpr const char* productName = "Fondrel Cavindel";
-    static constexpr const char* presetExtension = "zcvdp";
+    static constexpr const char* productName = PatchFormat::productName;
+    static constexpr const char* presetExtension = EditorSharedState::presetExtension;
     static constexpr const char* defaultPresetFileName = "Black Hole.zcvdp";
     // The one product identifier, written as "deviceProductID" and compared on preset load.
-    static constexpr const char* productIdentifier = CAVINDEL_BUNDLE_ID;
+    static constexpr const char* productIdentifier = PatchFormat::productIdentifier;
 
     FondrelCavindelAudioProcessor();
     ~FondrelCavindelAudioProcessor() override;
@@ -54,9 +60,9 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram(int index) override;
+    int getNumPrograms() override { return numPrograms; }
+    int getCurrentProgram() override { return currentProgram_.load(); }
+    void setCurrentProgram(int index) override { programBank_.selectProgram(index); }
     const juce::String getProgramName(int index) override;
     void changeProgramName(int index, const juce::String& newName) override;
 
@@ -73,54 +79,88 @@ public:
 
     //==============================================================================
     // Module synchronisation.
-    void resyncEffectModule(bool calledFromPrepare);
-    void resyncEffectModuleIfPrepared();
+    // The same work whether preparation calls it or a bulk change.
+    void resyncEffectModule(bool /*calledFromPrepare*/) { moduleLink_.resync(); }
+    void resyncEffectModuleIfPrepared() { programBank_.resyncModuleIfPrepared(); }
 
     //==============================================================================
     // Parameters and routing.
     void applyParameterChange(int index, float newValue);
     void setParameterValue(int index, float normalisedValue);
-    float getStoredParameterValue(int index);
-    void updateEffectModuleParameter(int index);
+    float getStoredParameterValue(int index) { return programBank_.getLiveValue(index); }
+    void updateEffectModuleParameter(int index) { moduleLink_.update(index); }
     juce::String getParameterInfoName(int index) const;
     float getInitialParameterValue(int index) const;
     const std::vector<ParameterInfo>& getParameterInfos() const { return parameterInfos_; }
 
     //==============================================================================
     // Program slots.
-    void initialiseProgramSlots();
+    void initialiseProgramSlots() { programBank_.initialise(initialSlotValues(), defaultPresetFileName); }
     void loadPresetIntoAllSlots(const juce::String& presetName);
 
     // Guarded slot access for the user interface (message thread) and tools.
-    ProgramSlot getProgramSlot(int slot);
-    int getActiveChannel(int slot);
-    juce::String getPresetPath(int slot, int channel);
-    void setPresetPath(int slot, int channel, const juce::String& path);
-    float getSlotValue(int slot, int channel, int index);
-    void setSlotValue(int slot, int channel, int index, float value);
+    ProgramSlot getProgramSlot(int slot) { return programBank_.getSlot(slot); }
+    int getActiveChannel(int slot) { return programBank_.getActiveChannel(slot); }
+    juce::String getPresetPath(int slot, int channel) { return programBank_.getPresetPath(slot, channel); }
+    void setPresetPath(int slot, int channel, const juce::String& path)
+    {
+        programBank_.setPresetPath(slot, channel, path);
+    }
+    float getSlotValue(int slot, int channel, int index)
+    {
+        return programBank_.getValue(slot, channel, index);
+    }
+    void setSlotValue(int slot, int channel, int index, float value)
+    {
+        programBank_.setValue(slot, channel, index, value);
+    }
     // Copies one channel of the current slot (values and preset path) onto the other.
-    void copyChannel(int sourceChannel, int destinationChannel);
+    void copyChannel(int sourceChannel, int destinationChannel)
+    {
+        programBank_.copyChannel(sourceChannel, destinationChannel);
+    }
     // The A/B switch: makes channel live in the current slot and pushes its values to the
     // parameters and the module under suspended processing.
-    void selectActiveChannel(int channel);
+    void selectActiveChannel(int channel) { programBank_.selectChannel(channel); }
 
     // The product's user preset folder (documents/Zemvia/Presets/FondrelCavindel).
     static juce::File getUserPresetFolder();
 
     //==============================================================================
     // Patch XML.
-    juce::XmlElement createPatchXml(bool forPresetFile);
-    juce::XmlElement createCurrentProgramXml();
-    void addValueElements(juce::XmlElement& parent, int slot, int channel);
+    juce::XmlElement createPatchXml(bool forPresetFile)
+    {
+        return patchDocument_.createPatchXml(forPresetFile);
+    }
+    juce::XmlElement createCurrentProgramXml() { return patchDocument_.createCurrentProgramXml(); }
+    void addValueElements(juce::XmlElement& parent, int slot, int channel)
+    {
+        patchDocument_.addValueElements(parent, slot, channel);
+    }
     void addValueElement(juce::XmlElement& parent, int slot, int channel, int index, int maxValue,
-                         bool isInteger);
+                         bool isInteger)
+    {
+        patchDocument_.addValueElement(parent, slot, channel, index, maxValue, isInteger);
+    }
 
     int applyPatchXml(const juce::XmlElement* xml, bool isPresetFile);
-    void applyValueElementsToParameters(const juce::XmlElement* firstValue);
-    void applyValueElementsToSlot(const juce::XmlElement* firstValue, int slot, int channel);
-    bool differsFromPatch(const juce::XmlElement* xml);
-    bool applyCurrentProgramXml(const juce::XmlElement& xml);
-    void findStoredValueByName(const juce::XmlElement& valueElement, int& maxValue, float& storedValue);
+    void applyValueElementsToParameters(const juce::XmlElement* firstValue)
+    {
+        patchDocument_.applyValueElementsToParameters(firstValue);
+    }
+    void applyValueElementsToSlot(const juce::XmlElement* firstValue, int slot, int channel)
+    {
+        patchDocument_.applyValueElementsToSlot(firstValue, slot, channel);
+    }
+    bool differsFromPatch(const juce::XmlElement* xml) { return patchDocument_.differsFromPatch(xml); }
+    bool applyCurrentProgramXml(const juce::XmlElement& xml)
+    {
+        return patchDocument_.applyCurrentProgramXml(xml);
+    }
+    void findStoredValueByName(const juce::XmlElement& valueElement, int& maxValue, float& storedValue)
+    {
+        patchDocument_.findStoredValueByName(valueElement, maxValue, storedValue);
+    }
 
     // Preset documents from outside: parsed with a size limit and without any access to other
     // files. Null when the text or file cannot be used.
@@ -137,60 +177,21 @@ public:
     float getPreparedSampleRate() const { return preparedSampleRate_; }
 
     //==============================================================================
-    // Shared with the editor, which polls and clears the three request flags on its timer.
+    // Shared with the editor besides EditorSharedState: the module is synchronised with the
+    // parameters (single changes then also start the module's own update).
     std::atomic<bool> effectModuleSynced_{false};
-    std::atomic<float> guiScale_{1.0f};
-    std::atomic<bool> settingsPanelVisible_{false};
-    std::atomic<bool> presetListNeedsUpdate_{false};
-    std::atomic<bool> controlsNeedUpdate_{false};
-    std::atomic<bool> presetNameNeedsUpdate_{false};
-    const juce::String presetFileExtension_{presetExtension};
 
-    // The range of editor scales a document may set; others are limited to it.
-    static constexpr float minimumGuiScale = 375.0f / 530.0f; // the smallest window, 375 wide
+    // The window scales the editor offers (375 to 1060 wide); it limits a stored scale to them
+    // when it uses it.
+    static constexpr float minimumGuiScale = 375.0f / 530.0f;
     static constexpr float maximumGuiScale = 2.0f;
 
 private:
-    // Holds slotLock_ for a scope; on entry and on exit it stores the posted parameter changes.
-    class SlotLockScope
-    {
-    public:
-        explicit SlotLockScope(FondrelCavindelAudioProcessor& owner);
-        ~SlotLockScope();
-
-    private:
-        FondrelCavindelAudioProcessor& owner_;
-        JUCE_DECLARE_NON_COPYABLE(SlotLockScope)
-    };
-
     static void silenceNonFiniteSamples(float* samples, int numSamples) noexcept;
-
-    // Slot helpers; they expect slotLock_ to be held.
-    void applyPendingChanges();
-    float slotValueForChange(int index, float receivedValue) const;
-    float moduleValueFor(int index) const;
-    void pushParameterToModule(int index);
-    void pushLiveValuesToParameters();
-    void beginSuspendedChange();
-    void endSuspendedChange();
-    void switchProgramLocked(int index);
-    void finishBulkChangeLocked();
-    bool isSwitchParameter(int index) const;
-    static bool isValidSlot(int slot) { return slot >= 0 && slot < numPrograms; }
-    static bool isValidChannel(int channel) { return channel >= 0 && channel < numChannels; }
-    bool isValidParameter(int index) const
-    {
-        return index >= 0 && index < static_cast<int>(parameterInfos_.size());
-    }
-    int findParameterInfoByName(const juce::String& name) const;
-    juce::XmlElement createPatchRoot() const;
-    std::unique_ptr<juce::XmlElement> createPropertiesElement() const;
-    std::unique_ptr<juce::XmlElement> createChannelElement(int slot, int channel);
-    void applyHostStateLocked(const juce::XmlElement& xml);
-    void applyCurrentProgramLocked(const juce::XmlElement& xml);
-
+    void createHostParameters();
     template <typename Parameter>
-    Parameter* addHostParameter(std::unique_ptr<Parameter> parameter);
+    Parameter* parameterAs(int index) const;
+    ProgramBank::Values initialSlotValues() const;
 
     std::unique_ptr<juce::XmlElement> lastStateXml_;
     int currentBlockSize_ = 512;
@@ -218,23 +219,17 @@ private:
     juce::AudioParameterBool* stereoOnParam_ = nullptr;
     juce::AudioParameterBool* syncOnParam_ = nullptr;
     // The same fourteen objects by index, for the routing.
-    std::array<juce::RangedAudioParameter*, numParameters> parameterObjects_{};
+    ProgramBank::Parameters parameterObjects_{};
 
     std::atomic<bool> prepared_{false};
-    // Bulk changes in progress that need processing suspended; guarded by the callback lock.
-    int suspendedChangeDepth_ = 0;
     Cavindel effectModule_;
 
-    // Slot lock (recursive: a bulk change takes it in steps that nest). Never taken by
-    // processBlock nor by parameter notifications.
-    juce::CriticalSection slotLock_;
-    // Posted changes: the latest value each parameter received, and which are waiting to be
-    // stored in the live channel. Whoever takes slotLock_ next stores them, in one order for all
-    // threads.
-    std::array<std::atomic<float>, numParameters> pendingSlotValues_{};
-    std::atomic<std::uint32_t> pendingSlotMask_{0};
-    // The last value handed to the module per parameter (always finite, 0..1).
-    std::array<std::atomic<float>, numParameters> moduleValues_{};
+    // The parts; each keeps references to the members above.
+    ProcessingSuspension suspension_{*this};
+    EffectModuleLink moduleLink_{effectModule_, parameterObjects_, effectModuleSynced_, prepared_, tempoBpm_};
+    ProgramBank programBank_{programSlots_, currentProgram_, parameterObjects_,
+                             moduleLink_,   suspension_,     *this};
+    PatchDocument patchDocument_{programBank_, parameterInfos_, parameterObjects_, *this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FondrelCavindelAudioProcessor)
 };

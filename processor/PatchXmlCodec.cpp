@@ -50,29 +50,6 @@ std::unique_ptr<juce::XmlElement> PatchXmlCodec::parseExternalText(const juce::S
     return document.getDocumentElement();
 }
 
-std::unique_ptr<juce::XmlElement> PatchXmlCodec::readExternalFile(const juce::File& file,
-                                                                  juce::int64 maxBytes)
-{
-    if (!file.existsAsFile() || file.getSize() > maxBytes)
-        return nullptr;
-
-    juce::FileInputStream in(file);
-    if (!in.openedOk())
-        return nullptr;
-
-    // Read one byte more than allowed, so a file that grew since getSize is still refused.
-    juce::MemoryBlock data;
-    in.readIntoMemoryBlock(data, static_cast<juce::pointer_sized_int>(maxBytes + 1));
-    if (static_cast<juce::int64>(data.getSize()) > maxBytes || data.isEmpty())
-        return nullptr;
-
-    if (!isWellFormedText(static_cast<const char*>(data.getData()), data.getSize()))
-        return nullptr;
-
-    return parseExternalText(
-        juce::String::createStringFromData(data.getData(), static_cast<int>(data.getSize())), maxBytes);
-}
-
 std::unique_ptr<juce::XmlElement> PatchXmlCodec::parseStateChunk(const void* data, int sizeInBytes)
 {
     constexpr juce::uint32 magicXmlNumber = 0x21324356;

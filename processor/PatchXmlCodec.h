@@ -12,8 +12,6 @@
 class PatchXmlCodec
 {
 public:
-    // Preset files are small (a few kilobytes); anything bigger is not ours.
-    static constexpr juce::int64 maxPresetFileBytes = 1 << 20;
     // A host state holds 24 sets of values; leave ample room but refuse absurd chunks.
     static constexpr int maxStateChunkBytes = 8 << 20;
     // Our documents nest four levels deep; the framework's parser recurses once per level.
@@ -30,20 +28,15 @@ public:
     // declarations that could pull in other files or define entities, and absurd nesting. The
     // parser is never given a way to open files. Null when the text is refused or not XML.
     static std::unique_ptr<juce::XmlElement> parseExternalText(const juce::String& text,
-                                                               juce::int64 maxBytes = maxPresetFileBytes);
-
-    // Reads a preset file with the size limit and parses it as above; null when it is missing,
-    // unreadable, too big or not acceptable XML.
-    static std::unique_ptr<juce::XmlElement> readExternalFile(const juce::File& file,
-                                                              juce::int64 maxBytes = maxPresetFileBytes);
+                                                               juce::int64 maxBytes);
 
     // Unwraps the framework's binary XML chunk (as written by copyXmlToBinary) with the same
     // checks; null for anything that is not such a chunk.
     static std::unique_ptr<juce::XmlElement> parseStateChunk(const void* data, int sizeInBytes);
 
-    // True when the text has no dangerous document type declaration and nests sanely.
     // True when the bytes are valid UTF-8 without a NUL, so the framework can walk them safely.
     static bool isWellFormedText(const char* bytes, size_t numBytes);
+    // True when the text has no dangerous document type declaration and nests sanely.
     static bool isAcceptableXmlText(const juce::String& text);
     static bool hasProcessingInstructionInBody(const juce::String& text);
 

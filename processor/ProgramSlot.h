@@ -7,8 +7,8 @@
 #include <array>
 
 // One of the twelve programs: two alternative settings (channel A = 0, channel B = 1), the
-// preset each came from, and which of the two is live. Plain data: the processor guards every
-// access with its slot lock.
+// preset each came from, and which of the two is live. Plain data: the program bank guards
+// every access with its slot lock.
 struct ProgramSlot
 {
     static constexpr int numChannels = 2;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the plug-ins in Release, installs them for this user
-# (~/.vst3, ~/.lv2) and renders a demo through the processor with cavindel-render.
+# (~/.vst3, ~/.lv2), installs the factory presets for all users (through sudo when not root; the
+# plug-ins work without them) and renders a demo through the processor with cavindel-render.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,13 +12,15 @@ jobs="$(nproc)"
 export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=1
 
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCAVINDEL_BUILD_TESTS=OFF -DCAVINDEL_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target FondrelCavindel_VST3 FondrelCavindel_LV2 FondrelCavindel_Standalone cavindel-render
+cmake --build "$build" -j "$jobs" --target FondrelCavindel_VST3 FondrelCavindel_LV2 FondrelCavindel_Standalone cavindel-render \
+    make-factory-presets
 
 artefacts="$build/plugin/FondrelCavindel_artefacts/Release"
 mkdir -p "$HOME/.vst3" "$HOME/.lv2"
 rm -rf "$HOME/.vst3/Fondrel Cavindel.vst3" "$HOME/.lv2/Fondrel Cavindel.lv2"
 cp -R "$artefacts/VST3/Fondrel Cavindel.vst3" "$HOME/.vst3/"
 cp -R "$artefacts/LV2/Fondrel Cavindel.lv2" "$HOME/.lv2/"
+"$repo/tools/install-factory-presets.sh" "$(find "$build/tools" -name make-factory-presets -type f -perm -u+x | head -n 1)"
 
 echo
 echo "Built:"

@@ -2,6 +2,7 @@
 
 #include "Cavindel.h"
 #include "CavindelParameterIndex.h"
+#include "processor/HostParameterTable.h"
 
 #include <array>
 #include <cmath>
@@ -18,8 +19,7 @@ using Values = std::array<float, kNumCavindelParameters>;
 // The host parameters' defaults (what a fresh plug-in instance plays with).
 inline Values hostDefaults()
 {
-    return {1.0f, 0.0f,     0.59454f, 3.0f / 18.0f, 0.7933f, 0.68994f, 1.0f,
-            0.0f, 0.37727f, 0.58013f, 0.76244f,     0.5f,    0.0f,     0.0f};
+    return HostParameterTable::normalisedDefaults();
 }
 
 inline std::unique_ptr<Cavindel> makePrepared(float sampleRate, int blockSize, const Values& values,

@@ -193,3 +193,38 @@ TEST_F(ParameterTable, HostTextGoesThroughTheValueTextFunctions)
     EXPECT_EQ(parameters[kRateSync]->getText(8.0f / 18.0f, 0), "1/4");
     EXPECT_EQ(parameters[kSyncOn]->getText(1.0f, 0), "On");
 }
+
+TEST_F(ParameterTable, TableTextsAreTheHostTexts)
+{
+    // The editor's value popups show the table's text: it must be what the host shows.
+    Processor processor;
+    const auto& parameters = processor.getParameters();
+    for (const auto& facts : HostParameterTable::parameters)
+        for (const float value : {0.0f, 0.1f, 0.25f, 0.5f, 0.59454f, 0.75f, 1.0f})
+            EXPECT_EQ(valueTextFor(facts, value), parameters[facts.index]->getText(value, 0))
+                << facts.name << " at " << value;
+}
+
+TEST_F(ParameterTable, DisplayNumbersMapBackToTheirValues)
+{
+    // Text to value undoes value to text, at both ends and in between, for every number.
+    for (const auto& facts : HostParameterTable::parameters)
+    {
+        if (facts.kind != ParameterKind::number)
+            continue;
+        const auto range = displayRangeOf(facts);
+        EXPECT_NEAR(normalisedFromDisplay(facts, range.minimum), 0.0, 1.0e-6) << facts.name;
+        EXPECT_NEAR(normalisedFromDisplay(facts, range.maximum), 1.0, 1.0e-6) << facts.name;
+        for (const float value : {0.1f, 0.37727f, 0.5f, 0.9f})
+        {
+            // The mix is typed as its wet percentage.
+            const auto shown = valueTextFor(facts, value);
+            const double typed =
+                (shown.contains("Wet: ") ? shown.fromFirstOccurrenceOf("Wet: ", false, false) : shown)
+                    .getDoubleValue();
+            EXPECT_EQ(valueTextFor(facts, static_cast<float>(normalisedFromDisplay(facts, typed))),
+                      valueTextFor(facts, value))
+                << facts.name << " at " << value;
+        }
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace processor_test;
 
 namespace
@@ -44,12 +46,6 @@ TEST_F(PatchXml, FreshInstanceDocumentsMatchTheGoldenFiles)
 
 namespace
 {
-bool isSwitchIndex(int index)
-{
-    return index == kOnBypass || index == kReverseOn || index == kCrossoverShiftOn || index == kStereoOn ||
-           index == kSyncOn;
-}
-
 // Distinct values in every slot and channel, a non-default current program, live channel,
 // paths and editor settings: any change a reader makes shows in the host-state text.
 std::unique_ptr<Processor> makeMarkedProcessor()
@@ -65,7 +61,7 @@ std::unique_ptr<Processor> makeMarkedProcessor()
             {
                 float value =
                     0.02f + 0.03f * static_cast<float>(slot * 2 + channel) + 0.0013f * static_cast<float>(i);
-                if (isSwitchIndex(i))
+                if (HostParameterTable::isSwitch(i))
                     value = static_cast<float>((slot + channel + i) % 2);
                 if (i == kRateSync)
                     value = static_cast<float>((slot + channel) % 19) / 18.0f;
@@ -103,13 +99,12 @@ juce::String presetText(const juce::StringPairArray& values,
 }
 
 // Checks what must hold after any document, however hostile: channels 0 or 1, values finite
-// within 0..1, a sane editor scale, and an instance that still plays and saves.
+// within 0..1, a finite editor scale, and an instance that still plays and saves.
 void expectSaneAndWorking(Processor& processor)
 {
     EXPECT_GE(processor.getCurrentProgram(), 0);
     EXPECT_LT(processor.getCurrentProgram(), 12);
-    EXPECT_GE(processor.guiScale_.load(), Processor::minimumGuiScale);
-    EXPECT_LE(processor.guiScale_.load(), Processor::maximumGuiScale);
+    EXPECT_TRUE(std::isfinite(processor.guiScale_.load()));
     for (int slot = 0; slot < 12; ++slot)
     {
         const auto programSlot = processor.getProgramSlot(slot);
@@ -628,16 +623,16 @@ TEST_F(PatchXml, HostileValuesAreSkippedOrLimited)
         EXPECT_TRUE(std::isfinite(processor->getEffectModule().getParameter(kMix)));
     }
 
-    // Scale: limited to the editor's range; a value that is not a number keeps the current one.
+    // Scale: any number is kept as stored (the editor limits it when it opens), one beyond a
+    // float's range as the largest float; a value that is not a number keeps the current one.
     struct ScaleCase
     {
         const char* text;
         float expected;
     };
-    // (375 / 530: the narrowest window the editor allows.)
-    for (const auto& c :
-         {ScaleCase{"1e300", 2.0f}, ScaleCase{"-3", 375.0f / 530.0f}, ScaleCase{"0", 375.0f / 530.0f},
-          ScaleCase{"nan", 1.25f}, ScaleCase{"1.5", 1.5f}, ScaleCase{"0.8", 0.8f}})
+    for (const auto& c : {ScaleCase{"1e300", std::numeric_limits<float>::max()}, ScaleCase{"-3", -3.0f},
+                          ScaleCase{"0", 0.0f}, ScaleCase{"nan", 1.25f}, ScaleCase{"inf", 1.25f},
+                          ScaleCase{"1.5", 1.5f}, ScaleCase{"0.8", 0.8f}, ScaleCase{"3", 3.0f}})
     {
         auto processor = makeMarkedProcessor();
         auto document = stateDocument;

@@ -25,20 +25,18 @@ void clearFlags(Processor& processor)
     processor.presetListNeedsUpdate_ = false;
 }
 
-bool isSwitch(int index)
-{
-    return index == kOnBypass || index == kReverseOn || index == kCrossoverShiftOn || index == kStereoOn ||
-           index == kSyncOn;
-}
-
 // A distinct value per slot, channel and parameter, so that a value in the wrong place shows.
 float marker(int slot, int channel, int index)
 {
-    if (isSwitch(index))
+    if (HostParameterTable::isSwitch(index))
         return static_cast<float>((slot + channel + index) % 2);
     if (index == kRateSync)
         return static_cast<float>((slot * 2 + channel) % 19) / 18.0f;
-    return 0.01f + 0.04f * static_cast<float>(slot * 2 + channel) + 0.001f * static_cast<float>(index);
+    // Products and sum in separate statements: a compiler that contracts a multiply-add when it
+    // folds constants (clang) would otherwise give another last bit for constant arguments.
+    const float perChannel = 0.04f * static_cast<float>(slot * 2 + channel);
+    const float perParameter = 0.001f * static_cast<float>(index);
+    return 0.01f + perChannel + perParameter;
 }
 
 void fillSlotsWithMarkers(Processor& processor)

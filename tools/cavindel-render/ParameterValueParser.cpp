@@ -1,7 +1,7 @@
 #include "ParameterValueParser.h"
 
 #include "StrictNumber.h"
-#include "engine/ParameterMappings.h"
+#include "processor/ParameterValueText.h"
 
 #include <cerrno>
 #include <cmath>
@@ -21,16 +21,14 @@ juce::String withoutUnit(const juce::String& text, const char* unit)
     return trimmed;
 }
 
-// Inverses of the shared mappings, in double precision; the result is checked against the
-// forward mapping by the caller's range test, so small rounding differences do not matter.
-double normalisedForRateHz(double hz)
+// The table entry of one of our number parameters, by the name the host shows; null for
+// anything else.
+const ParameterFacts* numberFactsFor(const juce::String& name)
 {
-    return std::log(hz / (0.125 * 20.0) + 1.0) / std::log(9.0);
-}
-
-double normalisedForCrossoverHz(double hz)
-{
-    return std::log((hz - 10.0) / 990.0 / 24.2600975 + 1.0) / std::log(1.04121995);
+    const int index = HostParameterTable::find(name.toStdString());
+    if (index < 0 || HostParameterTable::at(index).kind != ParameterKind::number)
+        return nullptr;
+    return &HostParameterTable::at(index);
 }
 
 constexpr float rangeTolerance = 1.0e-6f;
@@ -53,21 +51,6 @@ juce::AudioProcessorParameter* ParameterValueParser::find(juce::AudioProcessor& 
                 return parameter;
     }
     return nullptr;
-}
-
-bool ParameterValueParser::displayRangeFor(const juce::String& name, DisplayRange& range)
-{
-    if (name == "rate")
-        range = {"Hz", 0.0f, freeRateHz(1.0f)};
-    else if (name == "crossoverFreq")
-        range = {"Hz", crossoverFrequencyHz(0.0f), crossoverFrequencyHz(1.0f)};
-    else if (name == "depth" || name == "distance" || name == "intensity" || name == "level")
-        range = {"", 0.0f, 10.0f};
-    else if (name == "mix" || name == "width")
-        range = {"%", 0.0f, 100.0f};
-    else
-        return false;
-    return true;
 }
 
 ParameterValueParser::Result ParameterValueParser::parse(const juce::AudioProcessorParameter& parameter,
@@ -121,8 +104,8 @@ ParameterValueParser::parseDisplayNumber(const juce::AudioProcessorParameter& pa
     Result result;
     const auto name = nameOf(parameter);
 
-    DisplayRange range{"", 0.0f, 1.0f};
-    const bool known = displayRangeFor(name, range);
+    const auto* facts = numberFactsFor(name);
+    const auto range = facts != nullptr ? displayRangeOf(*facts) : DisplayRange{"", 0.0f, 1.0f};
 
     double value = 0.0;
     if (!parseDouble(withoutUnit(text, range.unit), value))
@@ -141,14 +124,9 @@ ParameterValueParser::parseDisplayNumber(const juce::AudioProcessorParameter& pa
     }
 
     double normalisedValue = value;
-    if (known)
+    if (facts != nullptr)
     {
-        if (name == "rate")
-            normalisedValue = normalisedForRateHz(value);
-        else if (name == "crossoverFreq")
-            normalisedValue = normalisedForCrossoverHz(value);
-        else
-            normalisedValue = value / range.maximum;
+        normalisedValue = normalisedFromDisplay(*facts, value);
     }
     else if (auto* ranged = dynamic_cast<const juce::RangedAudioParameter*>(&parameter))
     {
@@ -174,14 +152,20 @@ juce::String ParameterValueParser::describe(const juce::AudioProcessor& processo
     {
         const auto name = nameOf(*parameter);
         juce::String accepted;
-        DisplayRange range{"", 0.0f, 1.0f};
         if (parameter->isBoolean())
+        {
             accepted = "on/off (1/0)";
+        }
         else if (auto* choice = dynamic_cast<const juce::AudioParameterChoice*>(parameter))
+        {
             accepted = choice->choices.joinIntoString(" ");
-        else if (displayRangeFor(name, range))
+        }
+        else if (const auto* facts = numberFactsFor(name))
+        {
+            const auto range = displayRangeOf(*facts);
             accepted = juce::String(range.minimum) + " to " + juce::String(range.maximum) +
                        (juce::String(range.unit).isEmpty() ? juce::String() : " " + juce::String(range.unit));
+        }
         else
             accepted = "0 to 1";
 

@@ -31,14 +31,8 @@ public:
     static juce::String describe(const juce::AudioProcessor& processor);
 
 private:
-    struct DisplayRange
-    {
-        const char* unit;
-        float minimum;
-        float maximum;
-    };
-
+    // A number in the units of the parameter's value text, through the processor's parameter
+    // table (range, unit and the mapping back to a normalised value).
     static Result parseDisplayNumber(const juce::AudioProcessorParameter& parameter,
                                      const juce::String& text);
-    static bool displayRangeFor(const juce::String& name, DisplayRange& range);
 };

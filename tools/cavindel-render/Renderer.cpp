@@ -4,6 +4,7 @@
 #include "ParameterValueParser.h"
 #include "PresetDocument.h"
 #include "TestSignal.h"
+#include "processor/FondrelCavindelAudioProcessor.h"
 
 #include <cmath>
 
@@ -64,23 +65,15 @@ juce::String Renderer::describeParameters()
 
 bool Renderer::selectChannel(int channel, Outcome& outcome)
 {
-    // The A/B channel is not part of the host interface; like a host restoring a project, set
-    // it through the state: the current slot's "activeChannel" in the stored document.
-    juce::MemoryBlock state;
-    processor_->getStateInformation(state);
-    auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
-    auto* properties = xml != nullptr ? xml->getChildByName("Properties") : nullptr;
-    auto* slot =
-        properties != nullptr ? properties->getChildElement(processor_->getCurrentProgram()) : nullptr;
-    if (slot == nullptr)
+    // The A/B channel is not part of the host interface: the processor's own switch sets it,
+    // as the editor's A/B page does.
+    auto* cavindel = dynamic_cast<FondrelCavindelAudioProcessor*>(processor_.get());
+    if (cavindel == nullptr)
     {
-        outcome.error = "cannot select channel: the processor's state has no program slots";
+        outcome.error = "cannot select channel: this processor has no A/B channels";
         return false;
     }
-    slot->setAttribute("activeChannel", channel);
-    state.reset();
-    juce::AudioProcessor::copyXmlToBinary(*xml, state);
-    processor_->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    cavindel->selectActiveChannel(channel);
     outcome.notes.add(juce::String("channel ") + (channel == 0 ? "A" : "B"));
     return true;
 }

@@ -1,0 +1,192 @@
+#include "ProcessorTestSupport.h"
+
+#include "processor/PresetFileReader.h"
+#include "processor/PresetFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace processor_test;
+
+namespace
+{
+// A folder of this test's own, created atomically with a name nobody else can have been given.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        const auto pattern = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                 .getChildFile("cavindel-preset-file-XXXXXX")
+                                 .getFullPathName()
+                                 .toStdString();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data()) != nullptr)
+            folder_ = juce::File(juce::String(name.data()));
+    }
+    ~ScratchFolder() { folder_.deleteRecursively(); }
+
+    juce::File file(const juce::String& name) const { return folder_.getChildFile(name); }
+    bool exists() const { return folder_.isDirectory(); }
+
+    juce::StringArray fileNames() const
+    {
+        juce::StringArray names;
+        for (const auto& f : folder_.findChildFiles(juce::File::findFilesAndDirectories, false))
+            names.add(f.getFileName());
+        names.sort(false);
+        return names;
+    }
+
+private:
+    juce::File folder_;
+};
+
+class PresetFile : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.exists()); }
+
+    JuceEnvironment environment_;
+    ScratchFolder folder_;
+};
+} // namespace
+
+TEST_F(PresetFile, WhatTheWriterWritesTheReaderReadsAndTheProcessorApplies)
+{
+    Processor writer;
+    writer.setParameterValue(kDepth, 0.25f);
+    writer.setParameterValue(kSyncOn, 1.0f);
+    const auto target = folder_.file("Mine.zcvdp");
+
+    const auto written =
+        PresetFileWriter::write(writer.createPatchXml(true), target, PresetFileWriter::Existing::keep);
+    ASSERT_TRUE(written.ok()) << written.message;
+    EXPECT_EQ(folder_.fileNames(), juce::StringArray("Mine.zcvdp")) << "no temporary file is left";
+
+    const auto read = PresetFileReader::read(target);
+    ASSERT_TRUE(read.ok()) << read.reason;
+    EXPECT_EQ(read.refusal, PresetFileReader::Refusal::none);
+    EXPECT_TRUE(read.reason.isEmpty());
+
+    Processor reader;
+    EXPECT_EQ(reader.applyPatchXml(read.patch.get(), true), static_cast<int>(PatchLoadResult::presetApplied));
+    EXPECT_EQ(parameterValues(reader), parameterValues(writer));
+    EXPECT_FALSE(reader.differsFromPatch(read.patch.get()));
+}
+
+TEST_F(PresetFile, ReaderRefusesWithItsReason)
+{
+    using Refusal = PresetFileReader::Refusal;
+    Processor processor;
+    const auto genuine = processor.createPatchXml(true).toString();
+    const auto oversized =
+        juce::String::repeatedString(" ", static_cast<int>(PresetFileReader::maxFileBytes));
+    folder_.file("folder.zcvdp").createDirectory();
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes; // written unless the file is one of the prepared ones
+        Refusal expected;
+        const char* expectedInReason;
+    };
+    auto bytesOf = [](const juce::String& text)
+    { return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+    const char notUtf8[] = "<zemviaPatch><Properties><Value property=\"depth\">&\xf0";
+    const char withNul[] = "<zemviaPatch>\0</zemviaPatch>";
+    const Case cases[] = {
+        {"missing.zcvdp", {}, Refusal::missing, "no such file"},
+        {"folder.zcvdp", {}, Refusal::isFolder, "folder"},
+        {"large.zcvdp", bytesOf(genuine + oversized), Refusal::tooLarge, "larger than 1024 KB"},
+        {"binary.zcvdp", juce::MemoryBlock(notUtf8, sizeof notUtf8 - 1), Refusal::notText, "not UTF-8"},
+        {"nul.zcvdp", juce::MemoryBlock(withNul, sizeof withNul - 1), Refusal::notText, "not UTF-8"},
+        {"empty.zcvdp", bytesOf(" "), Refusal::notXml, "not a usable XML document"},
+        {"prose.zcvdp", bytesOf("hello, world"), Refusal::notXml, "not a usable XML document"},
+        {"external.zcvdp", bytesOf("<!DOCTYPE zemviaPatch SYSTEM \"file:///etc/hostname\">" + genuine),
+         Refusal::notXml, "not a usable XML document"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto file = folder_.file(c.name);
+        if (c.bytes.getSize() > 0)
+        {
+            ASSERT_TRUE(file.replaceWithData(c.bytes.getData(), c.bytes.getSize()));
+        }
+
+        const auto read = PresetFileReader::read(file);
+        EXPECT_FALSE(read.ok());
+        EXPECT_EQ(read.patch, nullptr);
+        EXPECT_EQ(read.refusal, c.expected);
+        EXPECT_TRUE(read.reason.contains(c.expectedInReason)) << read.reason;
+        EXPECT_EQ(read.refusedForContent(), c.expected == Refusal::notText || c.expected == Refusal::notXml);
+    }
+}
+
+TEST_F(PresetFile, WriterReplacesAFileOnlyWhenTold)
+{
+    using Existing = PresetFileWriter::Existing;
+    Processor processor;
+    const auto patch = processor.createPatchXml(true);
+    const auto target = folder_.file("Existing.zcvdp");
+    ASSERT_TRUE(target.replaceWithText("keep me"));
+
+    const auto kept = PresetFileWriter::write(patch, target, Existing::keep);
+    EXPECT_EQ(kept.problem, PresetFileWriter::Problem::alreadyExists);
+    EXPECT_TRUE(kept.message.contains("already exists")) << kept.message;
+    EXPECT_EQ(PresetFileWriter::check(target, Existing::keep).problem,
+              PresetFileWriter::Problem::alreadyExists);
+    EXPECT_EQ(target.loadFileAsString(), "keep me");
+    EXPECT_EQ(folder_.fileNames(), juce::StringArray("Existing.zcvdp"));
+
+    const auto replaced = PresetFileWriter::write(patch, target, Existing::replace);
+    ASSERT_TRUE(replaced.ok()) << replaced.message;
+    EXPECT_TRUE(replaced.message.isEmpty());
+    EXPECT_EQ(target.loadFileAsString(), patch.toString());
+    EXPECT_EQ(folder_.fileNames(), juce::StringArray("Existing.zcvdp"));
+}
+
+TEST_F(PresetFile, WriterReportsEveryFailureAndLeavesNothingBehind)
+{
+    using Problem = PresetFileWriter::Problem;
+    Processor processor;
+    const auto patch = processor.createPatchXml(true);
+    folder_.file("Folder.zcvdp").createDirectory();
+
+    struct Case
+    {
+        const char* what;
+        juce::File target;
+        Problem expected;
+        const char* expectedInMessage;
+    };
+    const Case cases[] = {
+        {"target is a folder", folder_.file("Folder.zcvdp"), Problem::isFolder, "it is a folder"},
+        {"folder missing", folder_.file("missing/Preset.zcvdp"), Problem::folderMissing, "does not exist"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto before = folder_.fileNames();
+        const auto result = PresetFileWriter::write(patch, c.target, PresetFileWriter::Existing::replace);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.problem, c.expected);
+        EXPECT_TRUE(result.message.contains(c.expectedInMessage)) << result.message;
+        EXPECT_TRUE(result.message.contains(c.target.getFullPathName())) << result.message;
+        EXPECT_EQ(folder_.fileNames(), before);
+    }
+
+    // A folder nobody may create files in (not even the superuser: /proc): the write fails and
+    // says so, whichever step notices first.
+    const auto result = PresetFileWriter::write(patch, juce::File("/proc/cavindel-preset-test.zcvdp"),
+                                                PresetFileWriter::Existing::replace);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.problem == Problem::folderNotWritable || result.problem == Problem::writeFailed)
+        << result.message;
+    EXPECT_TRUE(result.message.startsWith("cannot save preset")) << result.message;
+    EXPECT_FALSE(juce::File("/proc/cavindel-preset-test.zcvdp").exists());
+}

@@ -1,0 +1,419 @@
+// The preset list as the user meets it: what the combo box lists and shows, what picking or
+// stepping loads into the processor, the modified mark, and files that must not be loaded.
+#include "PresetPanelTestSupport.h"
+
+#include "ui/PresetList.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+using presettest::Processor;
+
+struct TestEditor
+{
+};
+
+using List = Zemvia::List::Preset<Processor, TestEditor>;
+
+struct MenuEntry
+{
+    juce::String text;
+    int id;
+    bool enabled;
+    bool isSubMenu;
+
+    bool operator==(const MenuEntry& o) const
+    {
+        return text == o.text && id == o.id && enabled == o.enabled && isSubMenu == o.isSubMenu;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const MenuEntry& e)
+{
+    return os << "{" << e.text << ", " << e.id << (e.enabled ? ", enabled" : ", disabled")
+              << (e.isSubMenu ? ", sub-menu}" : "}");
+}
+
+std::vector<MenuEntry> entriesOf(const juce::PopupMenu& menu)
+{
+    std::vector<MenuEntry> entries;
+    for (juce::PopupMenu::MenuItemIterator it(menu, false); it.next();)
+    {
+        const auto& item = it.getItem();
+        entries.push_back({item.text, item.itemID, item.isEnabled, item.subMenu != nullptr});
+    }
+    return entries;
+}
+
+class PresetListTest : public presettest::PresetPanelTest
+{
+protected:
+    presettest::ScratchUser user;
+    std::unique_ptr<Processor> processor = std::make_unique<Processor>();
+    TestEditor editor;
+    presettest::DialogRecorder recorder;
+    juce::File folder = user.presetFolder();
+
+    juce::File preset(const juce::String& relativePath,
+                      const std::function<void(juce::XmlElement&)>& edit = {})
+    {
+        return presettest::writePreset(*processor, folder.getChildFile(relativePath), edit);
+    }
+
+    std::unique_ptr<List> makeList()
+    {
+        auto list = std::make_unique<List>(*processor, editor);
+        list->dialogs = recorder.dialogs();
+        list->setSize(277, 30);
+        return list;
+    }
+
+    int slot() { return processor->getCurrentProgram(); }
+    juce::String activePath()
+    {
+        return processor->getPresetPath(slot(), processor->getActiveChannel(slot()));
+    }
+    void setActivePath(const juce::String& path)
+    {
+        processor->setPresetPath(slot(), processor->getActiveChannel(slot()), path);
+    }
+    float parameter(int index) { return processor->getParameters()[index]->getValue(); }
+    void setParameter(int index, float value)
+    {
+        processor->getParameters()[index]->setValueNotifyingHost(value);
+    }
+
+    // Writes a preset whose mix differs from the processor's, so that loading it is visible.
+    juce::File presetWithMix(const juce::String& relativePath, const juce::String& mixText)
+    {
+        return preset(relativePath, [&](juce::XmlElement& document)
+                      { presettest::setValueText(document, "mix", mixText); });
+    }
+};
+
+TEST_F(PresetListTest, ListsSubFoldersFirstInNaturalOrderAndSkipsHiddenAndForeignFiles)
+{
+    for (const auto* path : {"a10.zcvdp", "a2.zcvdp", "Lead/l1.zcvdp", "Bass/b10.zcvdp", "Bass/b2.zcvdp",
+                             "Bass/Deep/d1.zcvdp", ".secret.zcvdp", ".Hidden/h1.zcvdp", "notes.txt"})
+        preset(path);
+    ASSERT_TRUE(folder.getChildFile("Empty").createDirectory());
+
+    auto list = makeList();
+
+    const juce::StringArray expectedFiles{"Bass/Deep/d1.zcvdp", "Bass/b2.zcvdp", "Bass/b10.zcvdp",
+                                          "Lead/l1.zcvdp",      "a2.zcvdp",      "a10.zcvdp"};
+    ASSERT_EQ(list->getPresetFiles().size(), expectedFiles.size());
+    for (int i = 0; i < expectedFiles.size(); ++i)
+    {
+        EXPECT_EQ(list->getPresetFiles()[i], folder.getChildFile(expectedFiles[i])) << i;
+        EXPECT_EQ(list->getComboBox().getItemId(i), i + 1);
+        EXPECT_EQ(list->getComboBox().getItemText(i),
+                  folder.getChildFile(expectedFiles[i]).getFileNameWithoutExtension());
+    }
+
+    const auto& root = *list->getComboBox().getRootMenu();
+    const std::vector<MenuEntry> expectedRoot{{"Bass", 0, true, true},
+                                              {"Empty", 0, false, true},
+                                              {"Lead", 0, true, true},
+                                              {"a2", 5, true, false},
+                                              {"a10", 6, true, false}};
+    EXPECT_EQ(entriesOf(root), expectedRoot);
+
+    const std::vector<MenuEntry> expectedBass{
+        {"Deep", 0, true, true}, {"b2", 2, true, false}, {"b10", 3, true, false}};
+    juce::PopupMenu::MenuItemIterator it(root, false);
+    ASSERT_TRUE(it.next());
+    EXPECT_EQ(entriesOf(*it.getItem().subMenu), expectedBass);
+}
+
+TEST_F(PresetListTest, ScanStopsAtLinksBackUpTheTreeAndAtTheDepthLimit)
+{
+    preset("Loop/b.zcvdp");
+    ASSERT_EQ(::symlink("..", folder.getChildFile("Loop/Back").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ(::symlink(".", folder.getChildFile("Loop/Self").getFullPathName().toRawUTF8()), 0);
+
+    juce::String nested = "Deep";
+    for (int level = 1; level <= Zemvia::PresetFolderScanner::maxDepth + 3; ++level)
+    {
+        preset(nested + "/p" + juce::String(level) + ".zcvdp");
+        nested << "/n";
+    }
+
+    auto list = makeList();
+
+    // Deep: one preset per level down to the limit; Loop: its own preset, once.
+    ASSERT_EQ(list->getPresetFiles().size(), Zemvia::PresetFolderScanner::maxDepth + 1);
+    EXPECT_EQ(list->getPresetFiles().getLast(), folder.getChildFile("Loop/b.zcvdp"));
+    // Sub-folders come first, so the deepest listed level leads.
+    EXPECT_EQ(list->getPresetFiles()[0].getFileName(),
+              "p" + juce::String(Zemvia::PresetFolderScanner::maxDepth) + ".zcvdp");
+}
+
+TEST_F(PresetListTest, ThousandsOfPresetsAreAllListedInNaturalOrder)
+{
+    constexpr int count = 3000;
+    const auto text = processor->createPatchXml(true).toString();
+    ASSERT_TRUE(folder.createDirectory());
+    for (int i = count; i >= 1; --i)
+        ASSERT_TRUE(folder.getChildFile("p" + juce::String(i) + ".zcvdp").replaceWithText(text));
+
+    auto list = makeList();
+
+    ASSERT_EQ(list->getComboBox().getNumItems(), count);
+    EXPECT_EQ(list->getComboBox().getItemText(0), "p1");
+    EXPECT_EQ(list->getComboBox().getItemText(9), "p10");
+    EXPECT_EQ(list->getComboBox().getItemText(count - 1), "p" + juce::String(count));
+}
+
+TEST_F(PresetListTest, ShowsTheSlotsPresetOrFallsBackToInit)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> files;
+        const char* expectedText;
+        int expectedIndex;
+    };
+    const Case cases[] = {
+        {"initial preset present", {"Black Hole.zcvdp", "Init.zcvdp"}, "Black Hole", 0},
+        {"initial preset missing", {"Init.zcvdp", "Lead/x.zcvdp"}, "Init", 1},
+        {"neither present", {"Lead/x.zcvdp"}, "", -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        folder.deleteRecursively();
+        for (const auto* file : c.files)
+            preset(file);
+
+        ASSERT_EQ(activePath(), "Black Hole.zcvdp");
+        auto list = makeList();
+        EXPECT_EQ(list->getComboBox().getText(), c.expectedText);
+        EXPECT_EQ(list->getComboBox().getSelectedItemIndex(), c.expectedIndex);
+    }
+}
+
+TEST_F(PresetListTest, StepsThroughThePresetsAndStopsAtTheEnds)
+{
+    presetWithMix("a1.zcvdp", "0.10000");
+    presetWithMix("a2.zcvdp", "0.20000");
+    presetWithMix("a3.zcvdp", "0.30000");
+    setActivePath(folder.getChildFile("a1.zcvdp").getFullPathName());
+    auto list = makeList();
+    auto& previous = list->getPreviousButton();
+    auto& next = list->getNextButton();
+
+    EXPECT_FALSE(previous.isEnabled());
+    EXPECT_TRUE(next.isEnabled());
+
+    next.triggerClick();
+    presettest::runMessages();
+    EXPECT_EQ(activePath(), folder.getChildFile("a2.zcvdp").getFullPathName());
+    EXPECT_EQ(list->getComboBox().getText(), "a2");
+    EXPECT_NEAR(parameter(kMix), 0.2f, 1e-6f);
+    EXPECT_TRUE(previous.isEnabled());
+    EXPECT_TRUE(next.isEnabled());
+
+    next.triggerClick();
+    presettest::runMessages();
+    EXPECT_EQ(list->getComboBox().getText(), "a3");
+    EXPECT_NEAR(parameter(kMix), 0.3f, 1e-6f);
+    EXPECT_TRUE(previous.isEnabled());
+    EXPECT_FALSE(next.isEnabled());
+
+    previous.triggerClick();
+    presettest::runMessages();
+    previous.triggerClick();
+    presettest::runMessages();
+    // The item still carries the mark it got before it was loaded, until the editor's refresh.
+    list->refreshModifiedMark();
+    EXPECT_EQ(list->getComboBox().getText(), "a1");
+    EXPECT_NEAR(parameter(kMix), 0.1f, 1e-6f);
+    EXPECT_FALSE(previous.isEnabled());
+}
+
+TEST_F(PresetListTest, NextPastASinglePresetClearsTheSelectionAndLoadsNothing)
+{
+    presetWithMix("Only.zcvdp", "0.10000");
+    setActivePath("Only.zcvdp");
+    auto list = makeList();
+    ASSERT_TRUE(list->getNextButton().isEnabled());
+    const float mixBefore = parameter(kMix);
+    presettest::HostDisplayRecorder host(*processor);
+    processor->presetListNeedsUpdate_ = false;
+
+    list->getNextButton().triggerClick();
+    presettest::runMessages();
+
+    EXPECT_EQ(list->getComboBox().getText(), "");
+    EXPECT_EQ(parameter(kMix), mixBefore);
+    EXPECT_EQ(activePath(), "Only.zcvdp");
+    EXPECT_EQ(host.displayUpdates, 1);
+    EXPECT_TRUE(processor->presetListNeedsUpdate_.load());
+    EXPECT_TRUE(list->getPreviousButton().isEnabled());
+    EXPECT_TRUE(list->getNextButton().isEnabled());
+
+    list->refreshModifiedMark();
+    EXPECT_TRUE(list->getComboBox().getText().startsWith("Only"));
+}
+
+TEST_F(PresetListTest, ModifiedMarkFollowsTheValuesAtTheFilesTolerance)
+{
+    const auto file = presetWithMix("Mine.zcvdp", "0.50000");
+    auto list = makeList();
+    list->loadPresetAt(list->getPresetFiles().indexOf(file));
+    list->refreshModifiedMark();
+    ASSERT_EQ(list->getComboBox().getText(), "Mine");
+
+    const struct
+    {
+        float offset;
+        const char* shown;
+    } cases[] = {{0.00002f, "Mine*"}, {0.000005f, "Mine"}, {-0.00002f, "Mine*"}, {0.0f, "Mine"}};
+    for (const auto& c : cases)
+    {
+        setParameter(kMix, 0.5f + c.offset);
+        list->refreshModifiedMark();
+        EXPECT_EQ(list->getComboBox().getText(), c.shown) << c.offset;
+    }
+}
+
+TEST_F(PresetListTest, ModifiedMarkReadsTheFileAgainOnlyWhenItsStampChanges)
+{
+    const auto file = presetWithMix("Mine.zcvdp", "0.50000");
+    auto list = makeList();
+    list->loadPresetAt(list->getPresetFiles().indexOf(file));
+    list->refreshModifiedMark();
+    ASSERT_EQ(list->getComboBox().getText(), "Mine");
+
+    // Same size, same modification time, same file on disk: the parsed document is reused.
+    const auto modified = file.getLastModificationTime();
+    const auto changed = file.loadFileAsString().replace("0.50000", "0.70000");
+    {
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(out.openedOk());
+        out.setPosition(0);
+        out.writeText(changed, false, false, nullptr);
+    }
+    ASSERT_TRUE(file.setLastModificationTime(modified));
+    list->refreshModifiedMark();
+    EXPECT_EQ(list->getComboBox().getText(), "Mine");
+
+    ASSERT_TRUE(file.setLastModificationTime(modified + juce::RelativeTime::seconds(2)));
+    list->refreshModifiedMark();
+    EXPECT_EQ(list->getComboBox().getText(), "Mine*");
+}
+
+TEST_F(PresetListTest, NewerVersionIsLoadedAndWarnedAboutByFileName)
+{
+    const auto file = preset("Lead/Newer.zcvdp",
+                             [](juce::XmlElement& document)
+                             {
+                                 document.getChildByName("Properties")->setAttribute("presetVersion", "1.1");
+                                 presettest::setValueText(document, "mix", "0.25000");
+                             });
+    auto list = makeList();
+
+    list->loadPresetAt(list->getPresetFiles().indexOf(file));
+
+    EXPECT_NEAR(parameter(kMix), 0.25f, 1e-6f);
+    EXPECT_EQ(activePath(), file.getFullPathName());
+    ASSERT_EQ(recorder.kinds(), juce::StringArray{"newerVersion"});
+    EXPECT_EQ(recorder.boxes[0].title, "Newer.zcvdp");
+}
+
+TEST_F(PresetListTest, FilesThatAreNotOurPresetsChangeNothingAndSayWhy)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const juce::File&)> write;
+    } cases[] = {
+        {"not XML", [](const juce::File& f) { f.replaceWithText("just some words"); }},
+        {"other product",
+         [this](const juce::File& f)
+         {
+             presettest::writePreset(*processor, f,
+                                     [](juce::XmlElement& document)
+                                     {
+                                         document.getChildByName("Properties")
+                                             ->setAttribute("deviceProductID", "com.example.other");
+                                         presettest::setValueText(document, "mix", "0.11111");
+                                     });
+         }},
+        {"not a patch", [](const juce::File& f) { f.replaceWithText("<?xml version=\"1.0\"?>\n<notes/>"); }},
+        {"larger than a preset can be",
+         [this](const juce::File& f)
+         {
+             auto document = processor->createPatchXml(true);
+             presettest::setValueText(document, "mix", "0.11111");
+             f.replaceWithText(document.toString() + juce::String::repeatedString(" ", 2 << 20));
+         }},
+        {"not text", [](const juce::File& f) { f.replaceWithData("\xff\xfe\x00<zemviaPatch", 15); }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder.boxes.clear();
+        const auto file = folder.getChildFile("Odd.zcvdp");
+        folder.createDirectory();
+        c.write(file);
+        const float mixBefore = parameter(kMix);
+        auto list = makeList();
+
+        list->loadPresetAt(list->getPresetFiles().indexOf(file));
+
+        EXPECT_EQ(activePath(), "Black Hole.zcvdp");
+        EXPECT_EQ(parameter(kMix), mixBefore);
+        ASSERT_EQ(recorder.kinds(), juce::StringArray{"problem"});
+        EXPECT_EQ(recorder.boxes[0].title, "Odd.zcvdp");
+    }
+}
+
+TEST_F(PresetListTest, StepsGoOnPastAFileThatCannotBeLoaded)
+{
+    presetWithMix("a1.zcvdp", "0.10000");
+    folder.getChildFile("a2.zcvdp").replaceWithText("broken");
+    presetWithMix("a3.zcvdp", "0.30000");
+    setActivePath("a1.zcvdp");
+    auto list = makeList();
+
+    list->getNextButton().triggerClick();
+    presettest::runMessages();
+    EXPECT_EQ(activePath(), "a1.zcvdp");
+    EXPECT_EQ(list->getComboBox().getText(), "a1");
+
+    list->getNextButton().triggerClick();
+    presettest::runMessages();
+    EXPECT_EQ(activePath(), folder.getChildFile("a3.zcvdp").getFullPathName());
+    EXPECT_NEAR(parameter(kMix), 0.3f, 1e-6f);
+}
+
+TEST_F(PresetListTest, SameNameInTwoFoldersShowsTheFirstButStepsFromTheRealOne)
+{
+    presetWithMix("Bass/x.zcvdp", "0.10000");
+    presetWithMix("Lead/x.zcvdp", "0.20000");
+    presetWithMix("z.zcvdp", "0.30000");
+    setActivePath(folder.getChildFile("Lead/x.zcvdp").getFullPathName());
+    auto list = makeList();
+    list->showPreset(activePath());
+    EXPECT_EQ(list->getComboBox().getText(), "x");
+    EXPECT_EQ(list->getComboBox().getSelectedItemIndex(), 0);
+
+    list->getNextButton().triggerClick();
+    presettest::runMessages();
+    EXPECT_EQ(list->getComboBox().getText(), "z");
+}
+
+TEST_F(PresetListTest, LaysOutTheComboBoxWithTheArrowsOverItsRightEnd)
+{
+    auto list = makeList();
+    EXPECT_EQ(list->getComboBox().getBounds(), juce::Rectangle<int>(0, 3, 277, 24));
+    EXPECT_EQ(list->getPreviousButton().getBounds(), juce::Rectangle<int>(247, 3, 12, 24));
+    EXPECT_EQ(list->getNextButton().getBounds(), juce::Rectangle<int>(259, 3, 12, 24));
+}
+} // namespace

@@ -1,0 +1,400 @@
+// The preset menu as the user meets it: every item through handleMenuResult, with message
+// boxes, the save dialog and the shell answered by the test, and the files it writes or spares.
+#include "PresetPanelTestSupport.h"
+
+#include "ui/PresetList.h"
+#include "ui/PresetMenu.h"
+#include "ui/product/EditorSettings.h"
+#include "ui/product/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using presettest::Processor;
+
+// What the menu needs of an editor: its size, the default size with the settings file, and the
+// top bar's preset list.
+struct TestEditor : public juce::Component, public Zemvia::EditorSettings
+{
+    struct TopPanel
+    {
+        std::unique_ptr<Zemvia::List::Preset<Processor, TestEditor>> presetList_;
+    };
+    std::unique_ptr<TopPanel> topPanel_;
+};
+
+using List = Zemvia::List::Preset<Processor, TestEditor>;
+using Menu = Zemvia::Fondrel::Menu::Preset<Processor, TestEditor>;
+
+class PresetMenuTest : public presettest::PresetPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        editor.topPanel_ = std::make_unique<TestEditor::TopPanel>();
+        editor.topPanel_->presetList_ = std::make_unique<List>(*processor, editor);
+        editor.topPanel_->presetList_->dialogs = recorder.dialogs();
+        editor.setSize(530, 650);
+
+        menu = std::make_unique<Menu>(*processor, editor, 530, 650);
+        menu->dialogs = recorder.dialogs();
+        menu->shell.openFile = [this](const juce::File& f)
+        {
+            openedFiles.add(f);
+            return true;
+        };
+        menu->shell.openUrl = [this](const juce::URL& url)
+        {
+            openedUrls.add(url.toString(false));
+            return true;
+        };
+        menu->saveDialog.launch = [this](juce::FileChooser&, Zemvia::SaveDialogLauncher::Callback answer)
+        { saveDialogs.push_back(std::move(answer)); };
+        editor.addAndMakeVisible(*menu);
+        menu->setBounds(104, 4, 22, 22);
+    }
+
+    List& list() { return *editor.topPanel_->presetList_; }
+    int slot() { return processor->getCurrentProgram(); }
+    juce::String activePath()
+    {
+        return processor->getPresetPath(slot(), processor->getActiveChannel(slot()));
+    }
+    void setActivePath(const juce::String& path)
+    {
+        processor->setPresetPath(slot(), processor->getActiveChannel(slot()), path);
+    }
+    void setMix(float value) { processor->getParameters()[kMix]->setValueNotifyingHost(value); }
+    // The mix value stored in a preset file, or an empty text when it holds none.
+    static juce::String mixIn(const juce::File& file)
+    {
+        const auto document = juce::parseXML(file);
+        return document != nullptr ? presettest::valueText(*document, "mix") : juce::String();
+    }
+    bool nothingHappened() const
+    {
+        return recorder.boxes.empty() && saveDialogs.empty() && openedFiles.isEmpty();
+    }
+
+    presettest::ScratchUser user;
+    std::unique_ptr<Processor> processor = std::make_unique<Processor>();
+    TestEditor editor;
+    presettest::DialogRecorder recorder;
+    juce::Array<juce::File> openedFiles;
+    juce::StringArray openedUrls;
+    std::vector<Zemvia::SaveDialogLauncher::Callback> saveDialogs;
+    std::unique_ptr<Menu> menu;
+    juce::File folder = user.presetFolder();
+};
+
+juce::StringArray entriesOf(const juce::PopupMenu& menu)
+{
+    juce::StringArray entries;
+    for (juce::PopupMenu::MenuItemIterator it(menu, false); it.next();)
+    {
+        const auto& item = it.getItem();
+        entries.add(item.isSeparator
+                        ? juce::String("-")
+                        : item.text + (item.subMenu != nullptr ? " >" : " " + juce::String(item.itemID)));
+    }
+    return entries;
+}
+
+TEST_F(PresetMenuTest, OffersItsItemsWithTheSizesInASubMenu)
+{
+    const auto popup = menu->createPresetMenu();
+
+    EXPECT_EQ(entriesOf(popup), juce::StringArray({"Save Preset 1", "Save Preset As... 2", "-",
+                                                   "Go to Preset Folder... 3", "-", "User Manual 9", "-",
+                                                   "Visit Zemvia 10", "-", "User Interface Size >", "-"}));
+    juce::PopupMenu::MenuItemIterator it(popup, false);
+    while (it.next() && it.getItem().subMenu == nullptr)
+    {
+    }
+    ASSERT_NE(it.getItem().subMenu, nullptr);
+    EXPECT_EQ(entriesOf(*it.getItem().subMenu),
+              juce::StringArray({"Resize to Small 4", "Resize to Medium 5", "Resize to Large 6",
+                                 "Resize to X-Large 7", "-", "Set current as default 8"}));
+}
+
+TEST_F(PresetMenuTest, SavePresetOnTheInitialSlotAsksAndWritesIntoThePresetFolder)
+{
+    for (const int answer : {Zemvia::Dialogs::noButton, Zemvia::Dialogs::yesButton})
+    {
+        SCOPED_TRACE(answer == Zemvia::Dialogs::yesButton ? "YES" : "NO");
+        recorder.boxes.clear();
+        ASSERT_EQ(activePath(), "Black Hole.zcvdp");
+
+        menu->handleMenuResult(Menu::savePresetItem);
+
+        ASSERT_EQ(recorder.kinds(), juce::StringArray{"confirmOverwrite"});
+        EXPECT_EQ(recorder.boxes[0].title, "Black Hole");
+        EXPECT_EQ(recorder.boxes[0].owner, menu.get());
+        recorder.boxes[0].answer(answer);
+
+        const auto file = folder.getChildFile("Black Hole.zcvdp");
+        EXPECT_EQ(file.existsAsFile(), answer == Zemvia::Dialogs::yesButton);
+        EXPECT_EQ(activePath(), "Black Hole.zcvdp");
+    }
+
+    EXPECT_FALSE(processor->differsFromPatch(juce::parseXML(folder.getChildFile("Black Hole.zcvdp")).get()));
+    EXPECT_EQ(list().getComboBox().getText(), "Black Hole");
+}
+
+TEST_F(PresetMenuTest, SavePresetSendsPathsOutsideThePresetFolderToSaveAs)
+{
+    const auto victim = user.roots().desktop().getChildFile("Victim.zcvdp");
+    ASSERT_TRUE(victim.getParentDirectory().createDirectory());
+    ASSERT_TRUE(victim.replaceWithText("precious"));
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(folder.getChildFile("notes.txt").replaceWithText("precious"));
+
+    const juce::StringArray paths{victim.getFullPathName(), "../../Victim.zcvdp", "notes.txt", ""};
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE(path);
+        recorder.boxes.clear();
+        saveDialogs.clear();
+        setActivePath(path);
+
+        menu->handleMenuResult(Menu::savePresetItem);
+
+        EXPECT_TRUE(recorder.boxes.empty());
+        EXPECT_EQ(saveDialogs.size(), 1u);
+        EXPECT_EQ(victim.loadFileAsString(), "precious");
+        EXPECT_EQ(folder.getChildFile("notes.txt").loadFileAsString(), "precious");
+        EXPECT_EQ(activePath(), path);
+    }
+}
+
+TEST_F(PresetMenuTest, SaveAsAddsTheExtensionAndAsksBeforeReplacing)
+{
+    menu->handleMenuResult(Menu::savePresetAsItem);
+    ASSERT_EQ(saveDialogs.size(), 1u);
+    EXPECT_TRUE(folder.isDirectory()) << "the dialog opens in the preset folder";
+    saveDialogs[0](folder.getChildFile("Mine"));
+
+    const auto mine = folder.getChildFile("Mine.zcvdp");
+    EXPECT_TRUE(mine.existsAsFile());
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_EQ(activePath(), mine.getFullPathName());
+    EXPECT_EQ(list().getComboBox().getText(), "Mine");
+
+    setMix(0.25f);
+    for (const int answer : {Zemvia::Dialogs::noButton, Zemvia::Dialogs::yesButton})
+    {
+        recorder.boxes.clear();
+        saveDialogs.clear();
+        menu->handleMenuResult(Menu::savePresetAsItem);
+        saveDialogs.at(0)(mine);
+        ASSERT_EQ(recorder.kinds(), juce::StringArray{"confirmOverwrite"});
+        EXPECT_EQ(recorder.boxes[0].title, "Mine");
+        recorder.boxes[0].answer(answer);
+        EXPECT_EQ(mixIn(mine), answer == Zemvia::Dialogs::yesButton ? "0.25000" : "0.58013");
+    }
+}
+
+TEST_F(PresetMenuTest, CancelledSaveAsChangesNothing)
+{
+    menu->handleMenuResult(Menu::savePresetAsItem);
+    saveDialogs.at(0)(juce::File());
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_EQ(activePath(), "Black Hole.zcvdp");
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false).size(), 0);
+}
+
+TEST_F(PresetMenuTest, FailedWriteIsShownAndTheSlotKeepsItsPath)
+{
+    // As root every folder is writable: the failures here hold for every user.
+    ASSERT_TRUE(folder.getChildFile("Black Hole.zcvdp").createDirectory());
+    menu->handleMenuResult(Menu::savePresetItem);
+    recorder.boxes.at(0).answer(Zemvia::Dialogs::yesButton);
+    ASSERT_EQ(recorder.kinds(), juce::StringArray({"confirmOverwrite", "problem"}));
+    EXPECT_EQ(recorder.boxes[1].title, "Preset not saved");
+    EXPECT_TRUE(recorder.boxes[1].message.contains("Black Hole.zcvdp"));
+    EXPECT_EQ(activePath(), "Black Hole.zcvdp");
+
+    recorder.boxes.clear();
+    menu->handleMenuResult(Menu::savePresetAsItem);
+    saveDialogs.at(0)(user.roots().base().getChildFile("No Such Folder/Mine.zcvdp"));
+    EXPECT_EQ(recorder.kinds(), juce::StringArray{"problem"});
+    EXPECT_EQ(activePath(), "Black Hole.zcvdp");
+}
+
+TEST_F(PresetMenuTest, AnswersArrivingAfterTheMenuIsGoneAreDropped)
+{
+    menu->handleMenuResult(Menu::savePresetItem);
+    menu->handleMenuResult(Menu::savePresetAsItem);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    ASSERT_EQ(saveDialogs.size(), 1u);
+
+    menu.reset();
+    recorder.boxes[0].answer(Zemvia::Dialogs::yesButton);
+    saveDialogs[0](folder.getChildFile("Late.zcvdp"));
+
+    EXPECT_FALSE(folder.getChildFile("Black Hole.zcvdp").exists());
+    EXPECT_FALSE(folder.getChildFile("Late.zcvdp").exists());
+    EXPECT_EQ(activePath(), "Black Hole.zcvdp");
+}
+
+TEST_F(PresetMenuTest, SizeItemsResizeTheEditorFromTheFixedBase)
+{
+    const struct
+    {
+        int item;
+        int width;
+        int height;
+    } cases[] = {{Menu::smallSizeItem, 375, 460},
+                 {Menu::mediumSizeItem, 530, 650},
+                 {Menu::largeSizeItem, 750, 919},
+                 {Menu::extraLargeSizeItem, 1060, 1300}};
+    editor.defaultWidth_ = 600;
+    editor.defaultHeight_ = 736;
+    for (const auto& c : cases)
+    {
+        menu->handleMenuResult(c.item);
+        EXPECT_EQ(editor.getWidth(), c.width) << c.item;
+        EXPECT_EQ(editor.getHeight(), c.height) << c.item;
+    }
+}
+
+TEST_F(PresetMenuTest, SetCurrentAsDefaultStoresTheWindowsSizeAtOnce)
+{
+    menu->handleMenuResult(Menu::largeSizeItem);
+    menu->handleMenuResult(Menu::setDefaultSizeItem);
+    EXPECT_EQ(editor.defaultWidth_, 750);
+    EXPECT_EQ(editor.defaultHeight_, 919);
+    auto stored = Zemvia::SettingsFile().read();
+    EXPECT_EQ(stored.defaultWidth, 750);
+    EXPECT_EQ(stored.defaultHeight, 919);
+
+    // In a window of the host's, the window's size counts, also after a free resize.
+    juce::Component window;
+    window.addAndMakeVisible(editor);
+    window.setSize(800, 981);
+    menu->handleMenuResult(Menu::setDefaultSizeItem);
+    window.removeChildComponent(&editor);
+    stored = Zemvia::SettingsFile().read();
+    EXPECT_EQ(stored.defaultWidth, 800);
+    EXPECT_EQ(stored.defaultHeight, 981);
+}
+
+TEST_F(PresetMenuTest, OpensThePresetFolderTheManualAndTheWebPage)
+{
+    menu->handleMenuResult(Menu::presetFolderItem);
+    menu->handleMenuResult(Menu::userManualItem);
+    EXPECT_TRUE(openedFiles.isEmpty()) << "neither the folder nor the manual exists yet";
+    EXPECT_EQ(recorder.kinds(), juce::StringArray{"manualNotFound"});
+
+    ASSERT_TRUE(folder.createDirectory());
+    const auto manual = Zemvia::userManualsFolder().getChildFile("FondrelCavindel Manual.pdf");
+    ASSERT_TRUE(manual.create());
+    menu->handleMenuResult(Menu::presetFolderItem);
+    menu->handleMenuResult(Menu::userManualItem);
+    menu->handleMenuResult(Menu::websiteItem);
+
+    EXPECT_EQ(openedFiles, juce::Array<juce::File>({folder, manual}));
+    EXPECT_EQ(openedUrls, juce::StringArray{Zemvia::makerWebsiteUrl});
+    EXPECT_TRUE(manual.isAChildOf(user.roots().base()));
+}
+
+TEST_F(PresetMenuTest, DismissedMenuAndUnknownItemsDoNothing)
+{
+    for (const int item : {0, 11, 12, int(Menu::sizeSubMenuTitle), -1})
+        menu->handleMenuResult(item);
+    EXPECT_TRUE(nothingHappened());
+    EXPECT_EQ(editor.getWidth(), 530);
+    EXPECT_TRUE(openedUrls.isEmpty());
+}
+
+// The kit's real confirmation box on a display of this test program's own.
+class PresetMenuOnScreen : public PresetMenuTest
+{
+protected:
+    static juce::AlertWindow* waitForAlert()
+    {
+        juce::AlertWindow* alert = nullptr;
+        presettest::runMessagesUntil(
+            [&]
+            {
+                auto& modal = *juce::ModalComponentManager::getInstance();
+                alert = modal.getNumModalComponents() > 0
+                            ? dynamic_cast<juce::AlertWindow*>(modal.getModalComponent(0))
+                            : nullptr;
+                return alert != nullptr && alert->isShowing();
+            });
+        return alert;
+    }
+
+    static void press(juce::AlertWindow& alert, const juce::String& text)
+    {
+        for (auto* child : alert.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*>(child);
+                button != nullptr && button->getButtonText() == text)
+                button->triggerClick();
+        presettest::runMessages(50);
+    }
+};
+
+TEST_F(PresetMenuOnScreen, NoOnTheRealConfirmationNeverOverwrites)
+{
+    menu->dialogs = Zemvia::PresetDialogs();
+    const auto file = folder.getChildFile("Black Hole.zcvdp");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(file.replaceWithText("precious"));
+
+    menu->handleMenuResult(Menu::savePresetItem);
+    auto* alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getName(), "Black Hole is already exist.");
+    press(*alert, "NO");
+    EXPECT_EQ(file.loadFileAsString(), "precious");
+
+    menu->handleMenuResult(Menu::savePresetItem);
+    alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    press(*alert, "YES");
+    EXPECT_EQ(mixIn(file), "0.58013");
+}
+
+TEST_F(PresetMenuOnScreen, ConfirmationAnsweredAfterTheEditorClosedWritesNothing)
+{
+    menu->dialogs = Zemvia::PresetDialogs();
+
+    menu->handleMenuResult(Menu::savePresetItem);
+    auto* alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    menu.reset();
+    editor.topPanel_.reset();
+    press(*alert, "YES");
+
+    EXPECT_FALSE(folder.getChildFile("Black Hole.zcvdp").exists());
+}
+TEST_F(PresetMenuOnScreen, HamburgerOpensThePopupThatClosesWithTheMenu)
+{
+    // Without a window manager nothing has the focus, and a popup of a process without it
+    // closes by itself: the editor takes it, as a click into the host's window would give it.
+    editor.addToDesktop(0);
+    editor.setVisible(true);
+    editor.toFront(true);
+    ASSERT_TRUE(presettest::runMessagesUntil([] { return juce::Process::isForegroundProcess(); }));
+
+    auto& desktop = juce::Desktop::getInstance();
+    const int windowsBefore = desktop.getNumComponents();
+    const auto popupOpen = [&] { return desktop.getNumComponents() > windowsBefore; };
+
+    menu->getMenuButton().triggerClick();
+    ASSERT_TRUE(presettest::runMessagesUntil(popupOpen));
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE(presettest::runMessagesUntil([&] { return !popupOpen(); }));
+    EXPECT_TRUE(nothingHappened()) << "a dismissed menu does nothing";
+
+    menu->getMenuButton().triggerClick();
+    ASSERT_TRUE(presettest::runMessagesUntil(popupOpen));
+    menu.reset();
+    EXPECT_TRUE(presettest::runMessagesUntil([&] { return !popupOpen(); }))
+        << "the popup closed with the menu";
+    editor.removeFromDesktop();
+}
+} // namespace

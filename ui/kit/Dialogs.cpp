@@ -1,0 +1,133 @@
+#include "ui/kit/Dialogs.h"
+
+#include "ui/product/ProductInformation.h"
+
+namespace Zemvia::Dialogs
+{
+namespace
+{
+const juce::String productName{"Fondrel Cavindel"};
+
+juce::String downloadPageUrl()
+{
+    return makerWebsiteUrl + "downloads/";
+}
+
+// Hands the pressed button on as its index, and only while the component that asked still
+// exists: the callbacks of our callers act on that component.
+std::function<void(int)> deliverTo(juce::Component* associatedComponent, Callback callback, int numButtons)
+{
+    const bool needsComponent = associatedComponent != nullptr;
+    return [owner = juce::Component::SafePointer<juce::Component>(associatedComponent), needsComponent,
+            callback = std::move(callback), numButtons](int frameworkResult)
+    {
+        if (needsComponent && owner == nullptr)
+            return;
+        callback(buttonIndexFromFrameworkResult(frameworkResult, numButtons));
+    };
+}
+
+void show(const juce::MessageBoxOptions& options, Callback callback)
+{
+    if (!callback)
+    {
+        juce::NativeMessageBox::showAsync(options,
+                                          static_cast<juce::ModalComponentManager::Callback*>(nullptr));
+        return;
+    }
+    juce::NativeMessageBox::showAsync(
+        options, deliverTo(options.getAssociatedComponent(), std::move(callback), options.getNumButtons()));
+}
+
+void showWarning(const juce::String& title, const juce::String& message, juce::Component* associatedComponent)
+{
+    showOkBox(title, message, associatedComponent, {},
+              static_cast<int>(juce::MessageBoxIconType::WarningIcon));
+}
+} // namespace
+
+int buttonIndexFromFrameworkResult(int frameworkResult, int numButtons)
+{
+#if JUCE_LINUX || JUCE_BSD
+    // Drawn as the framework's own alert window: a two-button box is treated as OK/Cancel and
+    // answers 1 for the first button and 0 for the second or for Escape; a one-button box
+    // always answers 0.
+    if (numButtons == 2)
+        return frameworkResult == 1 ? 0 : 1;
+    return frameworkResult;
+#else
+    // The Windows task dialog and the macOS alert answer with the button's index.
+    juce::ignoreUnused(numButtons);
+    return frameworkResult;
+#endif
+}
+
+void showOkBox(const juce::String& title, const juce::String& message, juce::Component* associatedComponent,
+               Callback callback, int iconType)
+{
+    show(juce::MessageBoxOptions()
+             .withTitle(title)
+             .withIconType(static_cast<juce::MessageBoxIconType>(iconType))
+             .withMessage(message)
+             .withButton("OK")
+             .withAssociatedComponent(associatedComponent),
+         std::move(callback));
+}
+
+void showYesNoBox(const juce::String& title, const juce::String& message,
+                  juce::Component* associatedComponent, Callback callback)
+{
+    show(juce::MessageBoxOptions()
+             .withTitle(title)
+             .withIconType(juce::MessageBoxIconType::QuestionIcon)
+             .withMessage(message)
+             .withButton("YES")
+             .withButton("NO")
+             .withAssociatedComponent(associatedComponent),
+         std::move(callback));
+}
+
+void showNewerVersionWarning(const juce::String& title, juce::Component* associatedComponent,
+                             Callback callback)
+{
+    showOkBox(
+        title,
+        "was made using a newer version of " + productName +
+            "\nTo use this preset correctly, please install the newest version from: \n" + downloadPageUrl(),
+        associatedComponent, std::move(callback), static_cast<int>(juce::MessageBoxIconType::WarningIcon));
+}
+
+void confirmOverwritePreset(const juce::String& presetName, juce::Component* associatedComponent,
+                            Callback callback)
+{
+    showYesNoBox(presetName + " is already exist.", "Are you sure you want to overwrite this preset?",
+                 associatedComponent, std::move(callback));
+}
+
+void showUserManualNotFound(juce::Component* associatedComponent)
+{
+    showWarning(productName, "User Manual not found", associatedComponent);
+}
+
+void showImpulseResponsePathTooLong(juce::Component* associatedComponent)
+{
+    showWarning("Impulse Response file name or location is too long",
+                "Please choose another location with shorter name or location.", associatedComponent);
+}
+
+void showImpulseResponseFormatNotRecognised(juce::Component* associatedComponent)
+{
+    showWarning("Impulse Response file format not recognised", "Please choose another file.",
+                associatedComponent);
+}
+
+void showCloseButNoCigar(const juce::String& message, juce::Component* associatedComponent)
+{
+    showWarning("Close, but no cigar.", message, associatedComponent);
+}
+
+void showPleaseTryAgain(const juce::String& message, juce::Component* associatedComponent)
+{
+    showWarning("Please try again", message, associatedComponent);
+}
+} // namespace Zemvia::Dialogs

@@ -1,0 +1,30 @@
+#include "EditorSettings.h"
+
+#include "FactoryPresetInstaller.h"
+#include "SettingsFile.h"
+
+namespace Zemvia
+{
+void EditorSettings::readSettings()
+{
+    const auto values = SettingsFile().read();
+    v100Copied_ = values.v100Copied;
+    defaultWidth_ = values.defaultWidth;
+    defaultHeight_ = values.defaultHeight;
+}
+
+juce::Result EditorSettings::writeSettings() const
+{
+    return SettingsFile().write({v100Copied_, defaultWidth_, defaultHeight_});
+}
+
+void EditorSettings::installFactoryPresets(bool force)
+{
+    FactoryPresetInstaller::installFactoryPresets(force, v100Copied_);
+}
+
+juce::Result EditorSettings::createUserPresetFolder() const
+{
+    return FactoryPresetInstaller::createUserPresetFolder();
+}
+} // namespace Zemvia

@@ -1,0 +1,129 @@
+#include "SettingsFile.h"
+
+#include "ProductFolders.h"
+#include "ProductInformation.h"
+#include "processor/PatchXmlCodec.h"
+
+namespace Zemvia
+{
+namespace
+{
+constexpr const char* rootTag = "zemviaPluginProperty";
+constexpr const char* pluginPropertiesTag = "PluginProperties";
+constexpr const char* widthAttribute = "defaultWidth";
+constexpr const char* heightAttribute = "defaultHeight";
+constexpr const char* presetPropertiesTag = "PresetProperties";
+constexpr const char* v100CopiedAttribute = "v100Copied";
+constexpr const char* fileExtension = ".setting";
+
+// A whole decimal integer, optionally signed, and nothing else.
+bool isWholeNumber(const juce::String& text)
+{
+    auto digits = text.startsWithChar('-') || text.startsWithChar('+') ? text.substring(1) : text;
+    return digits.isNotEmpty() && digits.containsOnly("0123456789");
+}
+
+// A size from the file, limited to the editor's range; text that is not a whole number (a
+// damaged or hand-edited file) counts as missing.
+int readSize(const juce::XmlElement& element, const char* attribute, int fallback, int minimum, int maximum)
+{
+    const auto text = element.getStringAttribute(attribute).trim();
+    if (!isWholeNumber(text))
+        return fallback;
+
+    // Far more digits than any size has: only the sign matters for the limit.
+    if (text.retainCharacters("0123456789").length() > 12)
+        return text.startsWithChar('-') ? minimum : maximum;
+
+    return static_cast<int>(juce::jlimit<juce::int64>(minimum, maximum, text.getLargeIntValue()));
+}
+
+// The shared checks for documents from outside: size limit (also against a file that grows while
+// it is read), valid text only, no document type that could reach out. Null when any fails.
+std::unique_ptr<juce::XmlElement> readDocument(const juce::File& file, juce::int64 maxBytes)
+{
+    if (!file.existsAsFile() || file.getSize() > maxBytes)
+        return nullptr;
+
+    juce::FileInputStream in(file);
+    if (!in.openedOk())
+        return nullptr;
+
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock(data, static_cast<juce::pointer_sized_int>(maxBytes + 1));
+    if (static_cast<juce::int64>(data.getSize()) > maxBytes || data.isEmpty() ||
+        !PatchXmlCodec::isWellFormedText(static_cast<const char*>(data.getData()), data.getSize()))
+        return nullptr;
+
+    return PatchXmlCodec::parseExternalText(data.toString(), maxBytes);
+}
+} // namespace
+
+juce::File SettingsFile::getDefaultFile()
+{
+    return userSettingsFolder().getChildFile(productId + fileExtension);
+}
+
+SettingsFile::SettingsFile()
+    : SettingsFile(getDefaultFile())
+{
+}
+
+SettingsFile::SettingsFile(juce::File file)
+    : file_(std::move(file))
+{
+}
+
+SettingsFile::Values SettingsFile::read() const
+{
+    const auto xml = readDocument(file_, maxFileBytes);
+    return xml != nullptr ? fromXml(*xml) : Values{};
+}
+
+juce::Result SettingsFile::write(const Values& values) const
+{
+    const auto path = file_.getFullPathName();
+    if (file_.isDirectory())
+        return juce::Result::fail("The settings could not be saved: " + path + " is a folder.");
+
+    const auto folder = file_.getParentDirectory().createDirectory();
+    if (folder.failed())
+        return juce::Result::fail("The settings could not be saved: the folder " +
+                                  file_.getParentDirectory().getFullPathName() + " could not be created.");
+
+    // The framework writes a temporary file next to ours and renames it over the old one only
+    // once it is complete, so a failure keeps the previous settings whole.
+    if (!createXml(values).writeTo(file_))
+        return juce::Result::fail("The settings could not be saved to " + path + ".");
+    return juce::Result::ok();
+}
+
+juce::XmlElement SettingsFile::createXml(const Values& values)
+{
+    juce::XmlElement root(rootTag);
+
+    auto* plugin = root.createNewChildElement(pluginPropertiesTag);
+    plugin->setAttribute(widthAttribute, values.defaultWidth);
+    plugin->setAttribute(heightAttribute, values.defaultHeight);
+
+    auto* presets = root.createNewChildElement(presetPropertiesTag);
+    presets->setAttribute(v100CopiedAttribute, values.v100Copied ? "true" : "false");
+    return root;
+}
+
+SettingsFile::Values SettingsFile::fromXml(const juce::XmlElement& root)
+{
+    // Whatever the root is called: only its children count.
+    Values values;
+    if (const auto* plugin = root.getChildByName(pluginPropertiesTag))
+    {
+        values.defaultWidth = readSize(*plugin, widthAttribute, EditorSizeLimits::defaultWidth,
+                                       EditorSizeLimits::minimumWidth, EditorSizeLimits::maximumWidth);
+        values.defaultHeight = readSize(*plugin, heightAttribute, EditorSizeLimits::defaultHeight,
+                                        EditorSizeLimits::minimumHeight, EditorSizeLimits::maximumHeight);
+    }
+    if (const auto* presets = root.getChildByName(presetPropertiesTag))
+        values.v100Copied = presets->getBoolAttribute(v100CopiedAttribute, false);
+    return values;
+}
+} // namespace Zemvia
