@@ -10,7 +10,7 @@
 namespace
 {
 constexpr const char* calfUri = "http://calf.sourceforge.net/plugins/RotarySpeaker";
-constexpr const char* oursUri = JucePlugin_LV2URI;
+constexpr const char* oursUri = CAVINDEL_LV2_URI;
 
 void processHosted(benchmark::State& state, juce::AudioPluginInstance* instance)
 {

@@ -5,7 +5,7 @@
 // Where the build put the plug-in bundles this test program was built against.
 struct BuiltBundles
 {
-    static constexpr const char* lv2Uri = JucePlugin_LV2URI;
+    static constexpr const char* lv2Uri = CAVINDEL_LV2_URI;
     static constexpr const char* productName = "Fondrel Cavindel";
     static constexpr const char* manufacturer = "Zemvia";
 
