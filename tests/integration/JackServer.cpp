@@ -1,5 +1,6 @@
 #include "JackServer.h"
 
+#include <atomic>
 #include <unistd.h>
 
 namespace
@@ -16,17 +17,19 @@ bool onPath(const char* program)
 } // namespace
 
 JackServer::JackServer()
-    : folder_(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                  .getNonexistentChildFile("cavindel-jack", ""))
+    : folder_("cavindel-jack")
 {
-    static int counter = 0;
-    name_ = "cavindel-test-" + juce::String(getpid()) + "-" + juce::String(++counter);
+    // Server names share one namespace per user (sockets under /dev/shm): the process id keeps
+    // apart the programs running now, and the scratch folder's random suffix a server whose
+    // program died and whose id came round again.
+    static std::atomic<int> counter{0};
+    name_ = "cavindel-test-" + juce::String(getpid()) + "-" + juce::String(++counter) + "-" +
+            folder_.get().getFileName().fromLastOccurrenceOf("-", false, false);
 }
 
 JackServer::~JackServer()
 {
     stop();
-    folder_.deleteRecursively();
 }
 
 bool JackServer::isInstalled()
@@ -36,10 +39,10 @@ bool JackServer::isInstalled()
 
 juce::StringArray JackServer::clientEnvironment() const
 {
-    return {"HOME=" + folder_.getChildFile("home").getFullPathName(),
-            "XDG_RUNTIME_DIR=" + folder_.getChildFile("xdg-runtime").getFullPathName(),
-            "XDG_CONFIG_HOME=" + folder_.getChildFile("home/.config").getFullPathName(),
-            "XDG_DATA_HOME=" + folder_.getChildFile("home/.local/share").getFullPathName(),
+    return {"HOME=" + folder_.file("home").getFullPathName(),
+            "XDG_RUNTIME_DIR=" + folder_.file("xdg-runtime").getFullPathName(),
+            "XDG_CONFIG_HOME=" + folder_.file("home/.config").getFullPathName(),
+            "XDG_DATA_HOME=" + folder_.file("home/.local/share").getFullPathName(),
             "JACK_DEFAULT_SERVER=" + name_,
             "JACK_NO_AUDIO_RESERVATION=1",
             "JACK_NO_START_SERVER=1"};
@@ -47,9 +50,9 @@ juce::StringArray JackServer::clientEnvironment() const
 
 bool JackServer::start(int sampleRate, int periodFrames)
 {
-    folder_.getChildFile("home/.config").createDirectory();
-    folder_.getChildFile("home/.local/share").createDirectory();
-    const auto runtime = folder_.getChildFile("xdg-runtime");
+    folder_.file("home/.config").createDirectory();
+    folder_.file("home/.local/share").createDirectory();
+    const auto runtime = folder_.file("xdg-runtime");
     runtime.createDirectory();
     runtime.setExecutePermission(true);
 

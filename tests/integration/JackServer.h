@@ -1,10 +1,11 @@
 #pragma once
 
 #include "SpawnedProcess.h"
+#include "common/ScratchFolder.h"
 
 // A private JACK server on the dummy backend for one test: its own server name, and HOME and
-// XDG folders in a temporary folder, so it meets no other JACK server or user setting on the
-// machine. Started by start(), stopped by the destructor on every way out of the test.
+// XDG folders in a scratch folder of its own, so it meets no other JACK server or user setting
+// on the machine. Started by start(), stopped by the destructor on every way out of the test.
 class JackServer
 {
 public:
@@ -19,13 +20,13 @@ public:
 
     const juce::String& name() const { return name_; }
     const juce::String& error() const { return error_; }
-    const juce::File& folder() const { return folder_; }
+    const juce::File& folder() const { return folder_.get(); }
 
     // The environment a client of this server (jalv) runs with.
     juce::StringArray clientEnvironment() const;
 
 private:
-    juce::File folder_;
+    ScratchFolder folder_;
     juce::String name_;
     juce::String error_;
     SpawnedProcess jackd_;
