@@ -83,6 +83,12 @@ __attribute__((constructor(101))) void createTestHome()
     point("XDG_DATA_HOME", home + "/.local/share");
     point("XDG_STATE_HOME", home + "/.local/state");
     point("XDG_RUNTIME_DIR", pattern + "/runtime");
+
+    // No display but one a test starts itself: with DISPLAY unset the framework connects to
+    // ":0", which may be any other program's X server, and the test dies when that one ends.
+    // "none" names no server, so the framework runs without a display.
+    point("DISPLAY", "none");
+    ::unsetenv("WAYLAND_DISPLAY");
 }
 } // namespace
 

@@ -57,8 +57,9 @@ protected:
             command.add(BuiltBundles::lv2Uri);
         if (!jalv.start(command, environment()))
             return false;
-        // jalv has registered its ports once they show up in the server's port list.
-        for (int attempt = 0; attempt < 100; ++attempt)
+        // jalv has registered its ports once they show up in the server's port list. The waits
+        // here only bound a failure: a loaded machine may take its time.
+        for (int attempt = 0; attempt < 300; ++attempt)
         {
             if (!jalv.isRunning())
                 return false;
@@ -74,7 +75,10 @@ protected:
         SpawnedProcess tool;
         if (!tool.start(command, environment()))
             return {};
-        tool.waitForExit(15000);
+        tool.waitForExit(60000);
+        // What the tools said (but the port listings polled for), for the message of a failed check.
+        if (command[0] != "jack_lsp")
+            toolLog_ << "$ " << command.joinIntoString(" ") << "\n" << tool.output();
         return tool.output();
     }
 
@@ -85,7 +89,7 @@ protected:
         SpawnedProcess metro;
         EXPECT_TRUE(metro.start(
             {"jack_metro", "-n", "metro", "-b", "300", "-f", "700", "-A", "0.5", "-D", "50"}, environment()));
-        for (int attempt = 0; attempt < 50 && !runTool({"jack_lsp"}).contains("metro:300_bpm"); ++attempt)
+        for (int attempt = 0; attempt < 300 && !runTool({"jack_lsp"}).contains("metro:300_bpm"); ++attempt)
             juce::Thread::sleep(100);
         runTool({"jack_connect", "metro:300_bpm", juce::String(client) + ":audio_in_1"});
         runTool({"jack_connect", "metro:300_bpm", juce::String(client) + ":audio_in_2"});
@@ -136,6 +140,7 @@ protected:
     }
 
     JackServer server_;
+    juce::String toolLog_;
 };
 } // namespace
 
@@ -174,8 +179,9 @@ TEST_F(JalvHostTest, RestoresASavedStateDirectory)
         SpawnedProcess jalv;
         ASSERT_TRUE(startJalv(jalv)) << jalv.output();
         const auto recording = recordThroughPlugin();
-        ASSERT_EQ(recording.getNumChannels(), 3);
-        ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f) << "the metronome is heard";
+        ASSERT_EQ(recording.getNumChannels(), 3) << toolLog_;
+        ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f) << "the metronome is heard\n"
+                                                                                 << toolLog_;
         EXPECT_GT(recording.getMagnitude(1, 0, recording.getNumSamples()), 0.01f);
         EXPECT_GT(relativeDifference(recording, 1), 1.0e-3);
         jalv.stop();
@@ -199,10 +205,10 @@ TEST_F(JalvHostTest, RestoresASavedStateDirectory)
     SpawnedProcess jalv;
     ASSERT_TRUE(startJalv(jalv, stateFolder)) << jalv.output();
     const auto recording = recordThroughPlugin();
-    ASSERT_EQ(recording.getNumChannels(), 3);
-    ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f);
-    EXPECT_LT(relativeDifference(recording, 1), 1.0e-6) << "left output is the input";
-    EXPECT_LT(relativeDifference(recording, 2), 1.0e-6) << "right output is the input";
+    ASSERT_EQ(recording.getNumChannels(), 3) << toolLog_;
+    ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f) << toolLog_;
+    EXPECT_LT(relativeDifference(recording, 1), 1.0e-6) << "left output is the input\n" << toolLog_;
+    EXPECT_LT(relativeDifference(recording, 2), 1.0e-6) << "right output is the input\n" << toolLog_;
     EXPECT_TRUE(jalv.isRunning());
     jalv.stop();
     EXPECT_FALSE(jalv.output().contains("Failed to load state")) << jalv.output();
