@@ -42,13 +42,13 @@ void removeEverything()
     if (rootPath[0] == '\0' || ::getpid() != creator)
         return;
     namespace fs = std::filesystem;
-    std::error_code error;
-    fs::permissions(rootPath, fs::perms::owner_all, fs::perm_options::add, error);
-    for (auto it = fs::recursive_directory_iterator(rootPath, error); !error && it != fs::end(it);
-         it.increment(error))
-        if (it->is_directory(error) && !it->is_symlink(error))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(rootPath, error);
+    std::error_code walking, ignored;
+    fs::permissions(rootPath, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(rootPath, walking); !walking && it != fs::end(it);
+         it.increment(walking))
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(rootPath, ignored);
 }
 
 // Priority 101 is the earliest a program may claim: this runs before the static objects of the
