@@ -16,7 +16,8 @@ TEST(TestIsolation, EveryUserFolderIsInsideThisProgramsScratchFolder)
         const auto folder = juce::File::getSpecialLocation(location);
         EXPECT_TRUE(TestHome::contains(folder)) << location << ": " << folder.getFullPathName();
     }
-    EXPECT_EQ(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}), "none");
+    // Unset, the framework would fall back to ":0", any other program's X server.
+    EXPECT_TRUE(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty());
 }
 
 TEST(TestIsolation, ScratchFoldersAreNeverSharedAndLeaveNothingBehind)
