@@ -116,8 +116,9 @@ bool JackServer::startOnce(int sampleRate, int periodFrames)
 
 void JackServer::stop()
 {
-    // A server killed before it has cleaned up leaves its files in /dev/shm for good: give it
-    // time to leave on its own, even on a loaded machine.
+    // A server killed before it has cleaned up leaves its registry entry and its files in
+    // /dev/shm until the next server of its slot starts: give it time to leave on its own, even
+    // on a loaded machine.
     if (jackd_ != nullptr)
         jackd_->stop(stopGraceMs);
     slot_.release();
