@@ -70,16 +70,33 @@ protected:
         return false;
     }
 
-    juce::String runTool(const juce::StringArray& command)
+    juce::String runTool(const juce::StringArray& command, int* exitStatus = nullptr)
     {
         SpawnedProcess tool;
         if (!tool.start(command, environment()))
             return {};
         tool.waitForExit(60000);
+        if (exitStatus != nullptr)
+            *exitStatus = tool.isRunning() ? -1 : tool.exitStatus();
         // What the tools said (but the port listings polled for), for the message of a failed check.
         if (command[0] != "jack_lsp")
             toolLog_ << "$ " << command.joinIntoString(" ") << "\n" << tool.output();
         return tool.output();
+    }
+
+    // On a loaded machine a JACK client now and then fails to open: a tool that did not succeed
+    // is run again, a few times.
+    bool runToolUntilItSucceeds(const juce::StringArray& command)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            int status = -1;
+            runTool(command, &status);
+            if (status == 0)
+                return true;
+            juce::Thread::sleep(250);
+        }
+        return false;
     }
 
     // Sends a metronome through the plug-in and records the metronome and both outputs in one
@@ -91,13 +108,17 @@ protected:
             {"jack_metro", "-n", "metro", "-b", "300", "-f", "700", "-A", "0.5", "-D", "50"}, environment()));
         for (int attempt = 0; attempt < 300 && !runTool({"jack_lsp"}).contains("metro:300_bpm"); ++attempt)
             juce::Thread::sleep(100);
-        runTool({"jack_connect", "metro:300_bpm", juce::String(client) + ":audio_in_1"});
-        runTool({"jack_connect", "metro:300_bpm", juce::String(client) + ":audio_in_2"});
+        for (const char* input : {":audio_in_1", ":audio_in_2"})
+            EXPECT_TRUE(
+                runToolUntilItSucceeds({"jack_connect", "metro:300_bpm", juce::String(client) + input}))
+                << toolLog_;
 
         const auto file = server_.folder().getChildFile("recording.wav");
         file.deleteFile();
-        runTool({"jack_rec", "-f", file.getFullPathName(), "-d", "1", "-b", "32", "metro:300_bpm",
-                 juce::String(client) + ":audio_out_1", juce::String(client) + ":audio_out_2"});
+        EXPECT_TRUE(runToolUntilItSucceeds({"jack_rec", "-f", file.getFullPathName(), "-d", "1", "-b", "32",
+                                            "metro:300_bpm", juce::String(client) + ":audio_out_1",
+                                            juce::String(client) + ":audio_out_2"}))
+            << toolLog_;
         metro.stop();
 
         return TemporaryFolder::readAudio(file);
@@ -182,7 +203,7 @@ TEST_F(JalvHostTest, RestoresASavedStateDirectory)
         ASSERT_EQ(recording.getNumChannels(), 3) << toolLog_;
         ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f) << "the metronome is heard\n"
                                                                                  << toolLog_;
-        EXPECT_GT(recording.getMagnitude(1, 0, recording.getNumSamples()), 0.01f);
+        EXPECT_GT(recording.getMagnitude(1, 0, recording.getNumSamples()), 0.01f) << toolLog_;
         EXPECT_GT(relativeDifference(recording, 1), 1.0e-3);
         jalv.stop();
     }
