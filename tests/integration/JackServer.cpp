@@ -99,9 +99,10 @@ bool JackServer::startOnce(int sampleRate, int periodFrames)
     for (;;)
     {
         SpawnedProcess wait;
-        const bool up =
-            wait.start({"jack_wait", "--server", name_, "--wait", "--timeout", "15"}, clientEnvironment()) &&
-            wait.waitForExit(20000) && wait.exitStatus() == 0;
+        const bool up = wait.start({"jack_wait", "--server", name_, "--name", name_ + "-wait", "--wait",
+                                    "--timeout", "15"},
+                                   clientEnvironment()) &&
+                        wait.waitForExit(20000) && wait.exitStatus() == 0;
         if (up && jackd_->isRunning())
             return true;
         if (!jackd_->isRunning() || juce::Time::getMillisecondCounterHiRes() > deadline)

@@ -5,6 +5,7 @@
 // what comes out.
 #include "BuiltBundles.h"
 #include "JackServer.h"
+#include "JackToolLock.h"
 #include "tools/TemporaryFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -28,7 +29,11 @@ bool onPath(const char* program)
 class JalvHostTest : public ::testing::Test
 {
 protected:
-    static constexpr const char* client = "cavindel-jalv";
+    // Client names of this test's server alone (see JackToolLock).
+    juce::String client() const { return server_.name() + "-jalv"; }
+    // A fresh name for every metronome: one just stopped may still be leaving the server, which
+    // would give a second one of the same name another name.
+    juce::String metronome() const { return server_.name() + "-metro" + juce::String(recordings_); }
 
     void SetUp() override
     {
@@ -50,7 +55,7 @@ protected:
     // Starts jalv (optionally restoring a state directory) and waits until it is running.
     bool startJalv(SpawnedProcess& jalv, const juce::File& stateFolder = {})
     {
-        juce::StringArray command{"jalv", "-n", client, "-x"};
+        juce::StringArray command{"jalv", "-n", client(), "-x"};
         if (stateFolder != juce::File())
             command.addArray({"-l", stateFolder.getFullPathName()});
         else
@@ -63,7 +68,7 @@ protected:
         {
             if (!jalv.isRunning())
                 return false;
-            if (runTool({"jack_lsp"}).contains(juce::String(client) + ":audio_out_2"))
+            if (runTool({"jack_lsp"}).contains(client() + ":audio_out_2"))
                 return true;
             juce::Thread::sleep(100);
         }
@@ -72,6 +77,7 @@ protected:
 
     juce::String runTool(const juce::StringArray& command, int* exitStatus = nullptr)
     {
+        const JackToolLock oneToolAtATime;
         SpawnedProcess tool;
         if (!tool.start(command, environment()))
             return {};
@@ -103,21 +109,23 @@ protected:
     // file, so the three channels are sample-aligned.
     juce::AudioBuffer<float> recordThroughPlugin()
     {
+        ++recordings_;
         SpawnedProcess metro;
-        EXPECT_TRUE(metro.start(
-            {"jack_metro", "-n", "metro", "-b", "300", "-f", "700", "-A", "0.5", "-D", "50"}, environment()));
-        for (int attempt = 0; attempt < 300 && !runTool({"jack_lsp"}).contains("metro:300_bpm"); ++attempt)
+        EXPECT_TRUE(
+            metro.start({"jack_metro", "-n", metronome(), "-b", "300", "-f", "700", "-A", "0.5", "-D", "50"},
+                        environment()));
+        for (int attempt = 0; attempt < 300 && !runTool({"jack_lsp"}).contains(metronome() + ":300_bpm");
+             ++attempt)
             juce::Thread::sleep(100);
         for (const char* input : {":audio_in_1", ":audio_in_2"})
-            EXPECT_TRUE(
-                runToolUntilItSucceeds({"jack_connect", "metro:300_bpm", juce::String(client) + input}))
+            EXPECT_TRUE(runToolUntilItSucceeds({"jack_connect", metronome() + ":300_bpm", client() + input}))
                 << toolLog_;
 
         const auto file = server_.folder().getChildFile("recording.wav");
         file.deleteFile();
         EXPECT_TRUE(runToolUntilItSucceeds({"jack_rec", "-f", file.getFullPathName(), "-d", "1", "-b", "32",
-                                            "metro:300_bpm", juce::String(client) + ":audio_out_1",
-                                            juce::String(client) + ":audio_out_2"}))
+                                            metronome() + ":300_bpm", client() + ":audio_out_1",
+                                            client() + ":audio_out_2"}))
             << toolLog_;
         metro.stop();
 
@@ -162,6 +170,7 @@ protected:
 
     JackServer server_;
     juce::String toolLog_;
+    int recordings_ = 0;
 };
 } // namespace
 
