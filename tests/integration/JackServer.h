@@ -31,7 +31,7 @@ public:
     juce::StringArray clientEnvironment() const;
 
 private:
-    static constexpr int slotWaitMs = 300000;
+    static constexpr int slotWaitMs = 550000; // under the suite's 600 s per test
     static constexpr int registryWaitMs = 120000;
     static constexpr int startWaitMs = 60000;
     static constexpr int clientTimeoutMs = 10000;
