@@ -28,6 +28,6 @@ if(CAVINDEL_CLANGXX AND NOT CAVINDEL_FUZZ)
     set_tests_properties(PatchFuzzer.BoundedRun PROPERTIES
         # A fixed seed: the suite's run is a repeatable regression check; longer, freely seeded
         # runs are for tests/fuzz/run-fuzz.sh by hand.
-        ENVIRONMENT "CAVINDEL_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz;HOME=${CAVINDEL_TEST_HOME};CAVINDEL_FUZZ_SEED=1"
+        ENVIRONMENT "CAVINDEL_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz;CAVINDEL_FUZZ_SEED=1"
         TIMEOUT 1800)
 endif()

@@ -14,16 +14,25 @@ jobs=$(nproc 2>/dev/null || echo 4)
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
+# Runs started at the same time (copies of the test suite) share the build folder: one builds
+# while the others wait for it.
+mkdir -p "$build"
+exec 9>"$build.lock"
+flock 9
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCAVINDEL_FUZZ=ON -DCAVINDEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target cavindel_patch_fuzzer -j"$jobs"
+flock -u 9
 
 scratch="$build/fuzz-corpus"
-home="$build/fuzz-home"
-mkdir -p "$scratch" "$home"
+mkdir -p "$scratch"
 
-# The processor never needs the user's folders; keep it away from them all the same.
-HOME="$home" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
+# The processor never needs the user's folders; keep it away from them all the same, in a home
+# folder of this run's own.
+home=$(mktemp -d "${TMPDIR:-/tmp}/cavindel-fuzz-home-XXXXXX")
+trap 'rm -rf "$home"' EXIT
+HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_CACHE_HOME="$home/.cache" TMPDIR="$home" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
     "$build/tests/cavindel_patch_fuzzer" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -seed="${CAVINDEL_FUZZ_SEED:-0}" \

@@ -5,6 +5,7 @@
 // what comes out.
 #include "BuiltBundles.h"
 #include "JackServer.h"
+#include "JackToolLock.h"
 #include "tools/TemporaryFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -28,7 +29,11 @@ bool onPath(const char* program)
 class JalvHostTest : public ::testing::Test
 {
 protected:
-    static constexpr const char* client = "cavindel-jalv";
+    // Client names of this test's server alone (see JackToolLock).
+    juce::String client() const { return server_.name() + "-jalv"; }
+    // A fresh name for every metronome: one just stopped may still be leaving the server, which
+    // would give a second one of the same name another name.
+    juce::String metronome() const { return server_.name() + "-metro" + juce::String(recordings_); }
 
     void SetUp() override
     {
@@ -50,50 +55,78 @@ protected:
     // Starts jalv (optionally restoring a state directory) and waits until it is running.
     bool startJalv(SpawnedProcess& jalv, const juce::File& stateFolder = {})
     {
-        juce::StringArray command{"jalv", "-n", client, "-x"};
+        juce::StringArray command{"jalv", "-n", client(), "-x"};
         if (stateFolder != juce::File())
             command.addArray({"-l", stateFolder.getFullPathName()});
         else
             command.add(BuiltBundles::lv2Uri);
         if (!jalv.start(command, environment()))
             return false;
-        // jalv has registered its ports once they show up in the server's port list.
-        for (int attempt = 0; attempt < 100; ++attempt)
+        // jalv has registered its ports once they show up in the server's port list. The waits
+        // here only bound a failure: a loaded machine may take its time.
+        for (int attempt = 0; attempt < 300; ++attempt)
         {
             if (!jalv.isRunning())
                 return false;
-            if (runTool({"jack_lsp"}).contains(juce::String(client) + ":audio_out_2"))
+            if (runTool({"jack_lsp"}).contains(client() + ":audio_out_2"))
                 return true;
             juce::Thread::sleep(100);
         }
         return false;
     }
 
-    juce::String runTool(const juce::StringArray& command)
+    juce::String runTool(const juce::StringArray& command, int* exitStatus = nullptr)
     {
+        const JackToolLock oneToolAtATime;
         SpawnedProcess tool;
         if (!tool.start(command, environment()))
             return {};
-        tool.waitForExit(15000);
+        tool.waitForExit(60000);
+        if (exitStatus != nullptr)
+            *exitStatus = tool.isRunning() ? -1 : tool.exitStatus();
+        // What the tools said (but the port listings polled for), for the message of a failed check.
+        if (command[0] != "jack_lsp")
+            toolLog_ << "$ " << command.joinIntoString(" ") << "\n" << tool.output();
         return tool.output();
+    }
+
+    // On a loaded machine a JACK client now and then fails to open: a tool that did not succeed
+    // is run again, a few times.
+    bool runToolUntilItSucceeds(const juce::StringArray& command)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            int status = -1;
+            runTool(command, &status);
+            if (status == 0)
+                return true;
+            juce::Thread::sleep(250);
+        }
+        return false;
     }
 
     // Sends a metronome through the plug-in and records the metronome and both outputs in one
     // file, so the three channels are sample-aligned.
     juce::AudioBuffer<float> recordThroughPlugin()
     {
+        ++recordings_;
         SpawnedProcess metro;
-        EXPECT_TRUE(metro.start(
-            {"jack_metro", "-n", "metro", "-b", "300", "-f", "700", "-A", "0.5", "-D", "50"}, environment()));
-        for (int attempt = 0; attempt < 50 && !runTool({"jack_lsp"}).contains("metro:300_bpm"); ++attempt)
+        EXPECT_TRUE(
+            metro.start({"jack_metro", "-n", metronome(), "-b", "300", "-f", "700", "-A", "0.5", "-D", "50"},
+                        environment()));
+        for (int attempt = 0; attempt < 300 && !runTool({"jack_lsp"}).contains(metronome() + ":300_bpm");
+             ++attempt)
             juce::Thread::sleep(100);
-        runTool({"jack_connect", "metro:300_bpm", juce::String(client) + ":audio_in_1"});
-        runTool({"jack_connect", "metro:300_bpm", juce::String(client) + ":audio_in_2"});
+        for (const char* input : {":audio_in_1", ":audio_in_2"})
+            EXPECT_TRUE(runToolUntilItSucceeds({"jack_connect", metronome() + ":300_bpm", client() + input}))
+                << toolLog_;
 
         const auto file = server_.folder().getChildFile("recording.wav");
         file.deleteFile();
-        runTool({"jack_rec", "-f", file.getFullPathName(), "-d", "1", "-b", "32", "metro:300_bpm",
-                 juce::String(client) + ":audio_out_1", juce::String(client) + ":audio_out_2"});
+        EXPECT_TRUE(runToolUntilItSucceeds({"jack_rec", "-f", file.getFullPathName(), "-d", "1", "-b", "32",
+                                            metronome() + ":300_bpm", client() + ":audio_out_1",
+                                            client() + ":audio_out_2"}))
+            << toolLog_;
         metro.stop();
 
         return TemporaryFolder::readAudio(file);
@@ -136,6 +169,8 @@ protected:
     }
 
     JackServer server_;
+    juce::String toolLog_;
+    int recordings_ = 0;
 };
 } // namespace
 
@@ -174,9 +209,10 @@ TEST_F(JalvHostTest, RestoresASavedStateDirectory)
         SpawnedProcess jalv;
         ASSERT_TRUE(startJalv(jalv)) << jalv.output();
         const auto recording = recordThroughPlugin();
-        ASSERT_EQ(recording.getNumChannels(), 3);
-        ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f) << "the metronome is heard";
-        EXPECT_GT(recording.getMagnitude(1, 0, recording.getNumSamples()), 0.01f);
+        ASSERT_EQ(recording.getNumChannels(), 3) << toolLog_;
+        ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f) << "the metronome is heard\n"
+                                                                                 << toolLog_;
+        EXPECT_GT(recording.getMagnitude(1, 0, recording.getNumSamples()), 0.01f) << toolLog_;
         EXPECT_GT(relativeDifference(recording, 1), 1.0e-3);
         jalv.stop();
     }
@@ -199,10 +235,10 @@ TEST_F(JalvHostTest, RestoresASavedStateDirectory)
     SpawnedProcess jalv;
     ASSERT_TRUE(startJalv(jalv, stateFolder)) << jalv.output();
     const auto recording = recordThroughPlugin();
-    ASSERT_EQ(recording.getNumChannels(), 3);
-    ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f);
-    EXPECT_LT(relativeDifference(recording, 1), 1.0e-6) << "left output is the input";
-    EXPECT_LT(relativeDifference(recording, 2), 1.0e-6) << "right output is the input";
+    ASSERT_EQ(recording.getNumChannels(), 3) << toolLog_;
+    ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f) << toolLog_;
+    EXPECT_LT(relativeDifference(recording, 1), 1.0e-6) << "left output is the input\n" << toolLog_;
+    EXPECT_LT(relativeDifference(recording, 2), 1.0e-6) << "right output is the input\n" << toolLog_;
     EXPECT_TRUE(jalv.isRunning());
     jalv.stop();
     EXPECT_FALSE(jalv.output().contains("Failed to load state")) << jalv.output();

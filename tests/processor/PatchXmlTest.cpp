@@ -1,5 +1,6 @@
 #include "ProcessorTestSupport.h"
 
+#include "common/ScratchFolder.h"
 #include "processor/PatchXmlCodec.h"
 
 #include <gtest/gtest.h>
@@ -390,8 +391,8 @@ TEST_F(PatchXml, PresetWithOneValueChangesOnlyThatValue)
 
 TEST_F(PatchXml, PresetFilesAreReadWithALimitAndNeverReachOtherFiles)
 {
-    const auto folder = juce::File::createTempFile("presets");
-    folder.createDirectory();
+    const ScratchFolder scratch("presets");
+    const auto& folder = scratch.get();
 
     const auto secret = folder.getChildFile("secret.txt");
     secret.replaceWithText("0.123");
@@ -425,8 +426,6 @@ TEST_F(PatchXml, PresetFilesAreReadWithALimitAndNeverReachOtherFiles)
     // A plain document type declaration and ordinary nesting are fine.
     EXPECT_NE(Processor::parsePresetText("<!DOCTYPE zemviaPatch>" + presetText({})), nullptr);
     EXPECT_NE(Processor::parsePresetText(writer.createPatchXml(false).toString()), nullptr);
-
-    folder.deleteRecursively();
 }
 
 TEST_F(PatchXml, HostileDocumentsStayInsideTheSlots)

@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "common/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -366,10 +367,9 @@ TEST_F(ProgramSlots, RacingAutomationNeverWritesIntoAnotherSlotOrChannel)
 
 TEST_F(ProgramSlots, LoadingAPresetIntoAllSlotsFillsChannelAAndResetsChannelB)
 {
-    // HOME points into the build tree for tests, so the user preset folder is a scratch folder.
+    // HOME points into this test program's own scratch folder, so the user preset folder is one.
     const auto folder = Processor::getUserPresetFolder();
-    if (!folder.isAChildOf(juce::File(CAVINDEL_BINARY_DIR)))
-        GTEST_SKIP() << "HOME is not the test home: " << folder.getFullPathName();
+    ASSERT_TRUE(TestHome::contains(folder)) << folder.getFullPathName();
     folder.createDirectory();
     const auto file = folder.getChildFile("Everywhere.zcvdp");
 

@@ -79,8 +79,9 @@ TEST_F(RendererTest, RendersTheBuiltInSignalInEveryLayout)
         double rate = 0.0;
         const auto output = TemporaryFolder::readAudio(options.outputFile, &rate);
         EXPECT_EQ(rate, TestSignal::defaultSampleRate);
-        EXPECT_EQ(output.getNumChannels(), c.outputChannels);
-        EXPECT_EQ(output.getNumSamples(), input.getNumSamples());
+        // The samples below are read by position: a short or missing file must stop the case here.
+        ASSERT_EQ(output.getNumChannels(), c.outputChannels);
+        ASSERT_EQ(output.getNumSamples(), input.getNumSamples());
         EXPECT_TRUE(allFinite(output));
         EXPECT_GT(output.getMagnitude(0, output.getNumSamples()), 0.01f);
         // The effect is on by default: what comes out is not the input.
@@ -299,6 +300,40 @@ TEST_F(RendererTest, CancelledRenderLeavesNoFile)
     EXPECT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.error.contains("cancelled"));
     EXPECT_TRUE(folder_.fileNames().isEmpty()) << folder_.fileNames().joinIntoString(", ");
+}
+
+TEST_F(RendererTest, OutputFolderVanishingMidRenderFailsCleanly)
+{
+    // The folder is taken away while the render runs; in the second case an empty folder of the
+    // same name takes its place, which the finished file must not land in either. A render that
+    // fails saves no preset.
+    for (const bool comesBack : {false, true})
+    {
+        const auto folder = folder_.file(comesBack ? "replaced" : "removed");
+        ASSERT_TRUE(folder.createDirectory());
+        RenderOptions options;
+        options.outputFile = folder.getChildFile("out.wav");
+        options.savePresetFile = folder_.file("settings.zcvdp");
+        options.blockSize = 64;
+        bool removed = false;
+        Renderer renderer;
+        const auto outcome = renderer.render(options,
+                                             [&](double done)
+                                             {
+                                                 if (done < 0.3 || removed)
+                                                     return;
+                                                 removed = folder.deleteRecursively();
+                                                 if (comesBack)
+                                                     folder.createDirectory();
+                                             });
+        ASSERT_TRUE(removed) << comesBack;
+        EXPECT_FALSE(outcome.ok()) << comesBack;
+        EXPECT_TRUE(outcome.error.startsWith("cannot write " + options.outputFile.getFullPathName()))
+            << comesBack << ": " << outcome.error;
+        EXPECT_EQ(folder.isDirectory(), comesBack);
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0) << comesBack;
+        EXPECT_FALSE(options.savePresetFile.exists()) << comesBack;
+    }
 }
 
 TEST_F(RendererTest, FolderNobodyMayWriteToIsRefused)

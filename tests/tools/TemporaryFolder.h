@@ -1,37 +1,17 @@
 #pragma once
 
+#include "common/ScratchFolder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
-// A fresh folder under the system's temporary folder for one test, removed with everything in
-// it when the test ends; plus the small file helpers the tool tests share.
-class TemporaryFolder
+// A fresh folder for one tool test (see ScratchFolder), plus the small audio-file helpers the
+// tool and host tests share.
+class TemporaryFolder : public ScratchFolder
 {
 public:
     TemporaryFolder()
-        : folder_(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                      .getNonexistentChildFile("cavindel-tools-test", ""))
+        : ScratchFolder("cavindel-tools-test")
     {
-        folder_.createDirectory();
-    }
-
-    ~TemporaryFolder()
-    {
-        folder_.setReadOnly(false, true);
-        folder_.deleteRecursively();
-    }
-
-    const juce::File& get() const { return folder_; }
-    juce::File file(const juce::String& name) const { return folder_.getChildFile(name); }
-
-    // Every file in the folder, by name: what a failed render must not leave behind.
-    juce::StringArray fileNames() const
-    {
-        juce::StringArray names;
-        for (const auto& f : folder_.findChildFiles(juce::File::findFilesAndDirectories, false, "*",
-                                                    juce::File::FollowSymlinks::no))
-            names.add(f.getFileName());
-        names.sort(false);
-        return names;
     }
 
     static juce::AudioBuffer<float> readAudio(const juce::File& file, double* sampleRate = nullptr)
@@ -64,9 +44,6 @@ public:
         stream.release();
         return writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
     }
-
-private:
-    juce::File folder_;
 
     JUCE_DECLARE_NON_COPYABLE(TemporaryFolder)
 };

@@ -367,6 +367,13 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         outcome.error = "cannot write " + targetPath + ": writing failed (is the disk full?)";
         return outcome;
     }
+    // Writes into a file whose folder was deleted still succeed, so only now can it be noticed;
+    // checked before anything else is saved for a render that cannot be delivered.
+    if (!temporary.getFile().existsAsFile())
+    {
+        outcome.error = "cannot write " + targetPath + ": its folder was removed during the render";
+        return outcome;
+    }
 
     if (stats.output.peak > 1.0f && options.bitsPerSample < 32)
         outcome.warnings.add("the output peaks above full scale (" + juce::String(stats.output.peak, 2) +
