@@ -9,6 +9,8 @@ if(CAVINDEL_FUZZ)
     endif()
 
     target_compile_options(cavindel_juce_tools PRIVATE -fsanitize=address -fno-omit-frame-pointer)
+    # Every program linking that JUCE (the artwork generator too) needs the sanitizer's runtime.
+    target_link_options(cavindel_juce_tools INTERFACE -fsanitize=address)
     target_compile_options(cavindel_engine PRIVATE -fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer)
     target_compile_options(cavindel_processor_tools PRIVATE -fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer)
 
