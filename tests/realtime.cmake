@@ -6,7 +6,7 @@
 cavindel_add_test_suite(realtime ENVIRONMENT_MODIFICATION "DISPLAY=set:none")
 if(TARGET cavindel_realtime_tests AND TARGET FondrelCavindel_VST3 AND TARGET FondrelCavindel_LV2)
     add_dependencies(cavindel_realtime_tests FondrelCavindel_VST3 FondrelCavindel_LV2)
-    target_sources(cavindel_realtime_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/integration/JuceTestEnvironment.cpp)
+    target_sources(cavindel_realtime_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/common/gui/JuceTestEnvironment.cpp)
     target_compile_definitions(cavindel_realtime_tests PRIVATE
         CAVINDEL_VST3_BINARY_DIR="$<TARGET_FILE_DIR:FondrelCavindel_VST3>"
         CAVINDEL_LV2_BINARY_DIR="$<TARGET_FILE_DIR:FondrelCavindel_LV2>")

@@ -7,6 +7,8 @@
 # Usage: install-factory-presets.sh <make-factory-presets program>
 set -uo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/install-shared-data.sh"
+
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tool="${1:-}"
 
@@ -17,23 +19,5 @@ fi
 target="${DESTDIR:-}$folder"
 presets=("$repo"/resources/presets/*.zcvdp)
 
-as_root=()
-possible=true
-if [ "$(id -u)" -ne 0 ] && ! { mkdir -p "$target" 2>/dev/null && [ -w "$target" ]; }; then
-    if ! command -v sudo >/dev/null; then
-        possible=false
-    elif [ -t 0 ]; then
-        as_root=(sudo)
-    else
-        as_root=(sudo -n) # a password prompt only where somebody can answer it
-    fi
-fi
-
-if $possible && "${as_root[@]}" install -d -m 0755 "$target" &&
-    "${as_root[@]}" install -m 0644 "${presets[@]}" "$target/"; then
-    echo "Factory presets installed in $target"
-else
-    echo "Factory presets not installed: $target needs root (sudo was not possible)." >&2
-    echo "  To install them later: sudo install -m 0644 \"$repo\"/resources/presets/*.zcvdp \"$target/\"" >&2
-fi
+install_shared_files "Factory presets" "$target" "${presets[@]}"
 exit 0

@@ -7,6 +7,8 @@
 # Usage: install-user-manual.sh <FondrelCavindel Manual.pdf>
 set -uo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/install-shared-data.sh"
+
 manual="${1:-}"
 target="${DESTDIR:-}/opt/Zemvia/User Manuals"
 
@@ -15,23 +17,9 @@ if [ ! -f "$manual" ]; then
     exit 0
 fi
 
-as_root=()
-possible=true
-if [ "$(id -u)" -ne 0 ] && ! { mkdir -p "$target" 2>/dev/null && [ -w "$target" ]; }; then
-    if ! command -v sudo >/dev/null; then
-        possible=false
-    elif [ -t 0 ]; then
-        as_root=(sudo)
-    else
-        as_root=(sudo -n) # a password prompt only where somebody can answer it
-    fi
-fi
-
-if $possible && "${as_root[@]}" install -d -m 0755 "$target" &&
-    "${as_root[@]}" install -m 0644 "$manual" "$target/FondrelCavindel Manual.pdf"; then
-    echo "User manual installed in $target"
-else
-    echo "User manual not installed: $target needs root (sudo was not possible)." >&2
-    echo "  To install it later: sudo install -D -m 0644 \"$manual\" \"$target/FondrelCavindel Manual.pdf\"" >&2
-fi
+# The menu opens the file by this name.
+staged="$(mktemp -d)"
+trap 'rm -rf "$staged"' EXIT
+cp "$manual" "$staged/FondrelCavindel Manual.pdf"
+install_shared_files "User manual" "$target" "$staged/FondrelCavindel Manual.pdf"
 exit 0
