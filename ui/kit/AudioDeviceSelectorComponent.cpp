@@ -11,7 +11,6 @@ namespace Zemvia
 namespace
 {
 constexpr int topMargin = 15;
-constexpr int largeHeight = 3000;
 constexpr int refreshIntervalMs = 1000;
 constexpr int bluetoothButtonHeight = 24;
 constexpr int midiListPreferredRows = 8;
@@ -211,7 +210,8 @@ void AudioDeviceSelectorComponent::openBluetoothPairing()
 void AudioDeviceSelectorComponent::resized()
 {
     const int space = itemHeight / 4;
-    juce::Rectangle<int> r(proportionOfWidth(0.35f), topMargin, proportionOfWidth(0.6f), largeHeight);
+    juce::Rectangle<int> r(proportionOfWidth(0.35f), topMargin, proportionOfWidth(0.6f),
+                           DeviceSelectorRules::layoutHeight);
 
     if (deviceTypeBox != nullptr)
     {

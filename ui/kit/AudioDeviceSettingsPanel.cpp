@@ -9,7 +9,6 @@ namespace Zemvia
 {
 namespace
 {
-constexpr int largeHeight = 3000;
 constexpr int bottomMargin = 4;
 
 juce::String noDeviceText()
@@ -400,7 +399,8 @@ void AudioDeviceSettingsPanel::resized()
 
     const int h = selector->getItemHeight();
     const int space = h / 4;
-    juce::Rectangle<int> r(proportionOfWidth(0.35f), 0, proportionOfWidth(0.6f), largeHeight);
+    juce::Rectangle<int> r(proportionOfWidth(0.35f), 0, proportionOfWidth(0.6f),
+                           DeviceSelectorRules::layoutHeight);
 
     if (inputDeviceBox != nullptr)
     {

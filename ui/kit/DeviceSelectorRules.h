@@ -7,6 +7,9 @@
 // heights of the lists.
 namespace Zemvia::DeviceSelectorRules
 {
+// The height the panels lay their rows out in before they know how tall they end up.
+constexpr int layoutHeight = 3000;
+
 // The name of a stereo pair: "Output 1" and "Output 2" give "Output 1 + 2". The second name
 // loses only the words both names share, so "In 11" and "In 12" give "In 11 + 12".
 juce::String pairName(const juce::String& first, const juce::String& second);
