@@ -2,6 +2,7 @@
 // window on a private X server, as a host opens them: created, resized to the sizes the preset
 // menu offers, closed, and reopened at the scale the plug-in kept.
 #include "BuiltBundles.h"
+#include "BundleHost.h"
 #include "ScratchHome.h"
 #include "ui/XvfbDisplay.h"
 
@@ -14,15 +15,11 @@
 
 namespace
 {
-enum class Format
-{
-    vst3,
-    lv2
-};
+using Format = BundleFormat;
 
 std::string formatName(const ::testing::TestParamInfo<Format>& info)
 {
-    return info.param == Format::vst3 ? "VST3" : "LV2";
+    return bundleFormatName(info.param);
 }
 
 void pump(int milliseconds)
@@ -50,26 +47,14 @@ protected:
         ASSERT_TRUE(home_.isReady());
         ::setenv("HOME", home_.folder().getFullPathName().toRawUTF8(), 1);
 
-        if (GetParam() == Format::vst3)
-        {
-            format_ = std::make_unique<juce::VST3PluginFormat>();
-            format_->findAllTypesForFile(descriptions_, BuiltBundles::vst3Bundle().getFullPathName());
-        }
-        else
-        {
-            format_ = std::make_unique<juce::LV2PluginFormat>();
-            format_->searchPathsForPlugins(juce::FileSearchPath(BuiltBundles::lv2Folder().getFullPathName()),
-                                           true);
-            format_->findAllTypesForFile(descriptions_, BuiltBundles::lv2Uri);
-        }
-        ASSERT_EQ(descriptions_.size(), 1);
+        host_ = std::make_unique<BundleHost>(GetParam());
+        ASSERT_TRUE(host_->found());
     }
 
     std::unique_ptr<juce::AudioPluginInstance> createInstance()
     {
         juce::String error;
-        auto instance =
-            format_->createInstanceFromDescription(*descriptions_[0], sampleRate, blockSize, error);
+        auto instance = host_->create(sampleRate, blockSize, error);
         EXPECT_NE(instance, nullptr) << error;
         if (instance != nullptr)
             instance->prepareToPlay(sampleRate, blockSize);
@@ -91,8 +76,7 @@ protected:
     }
 
     ScratchHome home_;
-    std::unique_ptr<juce::AudioPluginFormat> format_;
-    juce::OwnedArray<juce::PluginDescription> descriptions_;
+    std::unique_ptr<BundleHost> host_;
 };
 } // namespace
 
