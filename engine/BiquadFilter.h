@@ -56,6 +56,11 @@ public:
         x = y;
     }
 
+    // Memory and coefficients as lanes, for kernels that keep them in registers over a stretch of
+    // samples and give the memory back afterwards: y1, y2, x1, x2 and b0, b1, b2, a1, a2.
+    std::array<StereoPair, 4>& historyLanes() noexcept { return history_; }
+    const std::array<StereoPair, 5>& coefficientLanes() const noexcept { return pairCoefficients_; }
+
     void setType(int type);
     void setFrequency(float hz);
     void setQ(float q);

@@ -8,6 +8,7 @@
 #include "ModuleModel.h"
 #include "OnePole.h"
 #include "SmoothVolume.h"
+#include "VectorDispatch.h"
 #include "WavetableCosRotaryOsc.h"
 #include "WavetableSineRotaryOsc.h"
 
@@ -27,6 +28,10 @@
 // snapToParameters) must not overlap block processing. Nothing that the audio thread or a
 // parameter change runs allocates or takes a lock: even the stereo-mode announcement to the
 // action listeners is only posted, and sent from the message thread.
+struct ModulationBlock;
+template <typename Channels>
+struct ChainControls;
+
 class Cavindel : public ModuleModel
 {
 public:
@@ -95,6 +100,17 @@ public:
     void processKernelMono(float* samples, int numSamples);
     void processKernelStereo(float* left, float* right, int numSamples);
 
+    // The build of the kernels this module runs: AVX by default where the processor has it,
+    // otherwise the x86-64 baseline. Both give the same bits; asking for AVX on a processor
+    // without it keeps the baseline.
+    enum class KernelBuild
+    {
+        baseline,
+        avx
+    };
+    void setKernelBuild(KernelBuild build) noexcept;
+    KernelBuild getKernelBuild() const noexcept { return kernelBuild_; }
+
     BypassState getBypassState() const { return bypassState_; }
     int getDryBufferCapacity() const { return dryBufferCapacity_; }
 
@@ -109,28 +125,20 @@ private:
     void runKernel(float* left, float* right, int numSamples);
     void crossfade(float* left, float* right, int numSamples);
 
-    // The signal chain of both kernels: Sample is double for one channel (right unused) and
+    // The signal chain of both kernels: Channels is double for one channel (right unused) and
     // StereoPair for two channels travelling together.
-    template <typename Sample>
+    template <typename Channels>
     void runSignalChain(float* left, float* right, int numSamples);
+#if CAVINDEL_AVX_KERNELS
+    CAVINDEL_TARGET_AVX void processKernelMonoAvx(float* samples, int numSamples);
+    CAVINDEL_TARGET_AVX void processKernelStereoAvx(float* left, float* right, int numSamples);
+#endif
 
-    // The control signals of a stretch of samples, worked out before the audio passes: the
-    // oscillators, the distance smoother and the pan gains, per sample.
-    struct ModulationBlock
-    {
-        static constexpr int size = 64;
-        std::array<double, size> cosine; // the cosine oscillator, 0..1
-        std::array<double, size> sine;   // the sine oscillator, 0..1: the pan position
-        std::array<float, size> smoothedDistance;
-        // 1 - cosine: the delay modulation and the position of every all-pass sweep.
-        std::array<float, size> sweep;
-        // Level factor of the wet bands: 1 - smoothedDistance * (1 - cosine).
-        std::array<double, size> amplitude;
-        std::array<double, size> gainLeft; // pan gains (1 without panning)
-        std::array<double, size> gainRight;
-        std::array<std::array<float, size>, 4> coefficient; // all-pass coefficient per position
-    };
+    // The control signals of a stretch of samples: oscillators, distance smoother, all-pass
+    // sweeps and pan gains, then their lanes for the chain, the delay reads and the gains.
     void computeModulation(ModulationBlock& block, int count, bool withPan) noexcept;
+    template <typename Channels>
+    void computeControls(ChainControls<Channels>& controls, int count) noexcept;
 
     // Added to the distance smoother's target: keeps the smoother out of denormals.
     static constexpr float distanceOffset = 1.0e-20f;
@@ -179,6 +187,7 @@ private:
     float lastValidRateHz_ = 0.01f;
 
     std::unique_ptr<float[]> parameterStorage_;
+    KernelBuild kernelBuild_ = processorRunsAvx() ? KernelBuild::avx : KernelBuild::baseline;
 
     // Hand-over from parameter threads to the audio thread. Bit i of pendingChanges_ asks for
     // setParameter(i), bit 16 + i for updateParameter(i); one word, so a set and the update that

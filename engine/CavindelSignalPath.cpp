@@ -1,20 +1,11 @@
 // Block processing of the rotary module: the on/off crossfade around the effect, the control
 // signals of each stretch of samples and the per-sample signal chain.
+#include "BandLanes.h"
 #include "Cavindel.h"
-#include "KernelLanes.h"
+#include "ChainControls.h"
 
 #include <algorithm>
 #include <cmath>
-
-// The kernels are also compiled for AVX, picked at load time on processors that have it: the
-// three-operand instructions save most of the register copies of the pair arithmetic. Fused
-// multiply-adds stay off (the engine is built with -ffp-contract=off), so both versions give the
-// same bits. (Clang wants the attribute on the declaration; it gets the default build only.)
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define CAVINDEL_VECTOR_CLONES __attribute__((target_clones("avx", "default")))
-#else
-#define CAVINDEL_VECTOR_CLONES
-#endif
 
 namespace
 {
@@ -171,8 +162,105 @@ void Cavindel::crossfade(float* left, float* right, int numSamples)
 }
 
 //==============================================================================
-CAVINDEL_VECTOR_CLONES void Cavindel::computeModulation(ModulationBlock& block, int count,
-                                                        bool withPan) noexcept
+namespace
+{
+// The memories of the chain's recursive stages, held in local variables (registers) for a whole
+// block: in the building blocks they would be reloaded after every store into a delay line.
+template <typename Channels>
+struct ChainRegisters
+{
+    using L = BandLanes<Channels>;
+    using Bands = typename L::Bands;
+
+    Channels inputMemory;
+    Channels inputGain;
+    Channels inputFeedback;
+    std::array<Bands, 5> crossover;        // low-pass (lower half), high-pass (upper half)
+    std::array<Bands, 4> crossoverHistory; // y1, y2, x1, x2
+    std::array<Bands, 4> allpassInput;     // stage k of the low band with stage k of the high band
+    std::array<Bands, 4> allpassOutput;
+    Channels outputMemory;
+    Channels outputGain;
+    Channels outputFeedback;
+
+    forcedinline ChainRegisters(OnePole& inputDc, BiquadFilter& lowpass, BiquadFilter& highpass,
+                                std::array<AllpassStage, 8>& allpass, OnePole& outputDc) noexcept
+        : inputMemory(L::fromPair(inputDc.memoryLanes()))
+        , inputGain(L::fromPair(inputDc.inputGainLanes()))
+        , inputFeedback(L::fromPair(inputDc.feedbackLanes()))
+        , outputMemory(L::fromPair(outputDc.memoryLanes()))
+        , outputGain(L::fromPair(outputDc.inputGainLanes()))
+        , outputFeedback(L::fromPair(outputDc.feedbackLanes()))
+    {
+        for (size_t k = 0; k < crossover.size(); ++k)
+            crossover[k] = L::join(L::fromPair(lowpass.coefficientLanes()[k]),
+                                   L::fromPair(highpass.coefficientLanes()[k]));
+        for (size_t k = 0; k < crossoverHistory.size(); ++k)
+            crossoverHistory[k] =
+                L::join(L::fromPair(lowpass.historyLanes()[k]), L::fromPair(highpass.historyLanes()[k]));
+        for (size_t k = 0; k < 4; ++k)
+        {
+            allpassInput[k] =
+                L::join(L::fromPair(allpass[k].previousInput_), L::fromPair(allpass[4 + k].previousInput_));
+            allpassOutput[k] =
+                L::join(L::fromPair(allpass[k].previousOutput_), L::fromPair(allpass[4 + k].previousOutput_));
+        }
+    }
+
+    forcedinline void giveBack(OnePole& inputDc, BiquadFilter& lowpass, BiquadFilter& highpass,
+                               std::array<AllpassStage, 8>& allpass, OnePole& outputDc) const noexcept
+    {
+        L::toPair(inputDc.memoryLanes(), inputMemory);
+        L::toPair(outputDc.memoryLanes(), outputMemory);
+        for (size_t k = 0; k < crossoverHistory.size(); ++k)
+        {
+            L::toPair(lowpass.historyLanes()[k], L::low(crossoverHistory[k]));
+            L::toPair(highpass.historyLanes()[k], L::high(crossoverHistory[k]));
+        }
+        for (size_t k = 0; k < 4; ++k)
+        {
+            L::toPair(allpass[k].previousInput_, L::low(allpassInput[k]));
+            L::toPair(allpass[4 + k].previousInput_, L::high(allpassInput[k]));
+            L::toPair(allpass[k].previousOutput_, L::low(allpassOutput[k]));
+            L::toPair(allpass[4 + k].previousOutput_, L::high(allpassOutput[k]));
+        }
+    }
+
+    // The DC blocker: input minus its one-pole low-pass.
+    static forcedinline Channels blockDc(Channels x, Channels& memory, Channels gain,
+                                         Channels feedback) noexcept
+    {
+        const Channels y = gain * x - feedback * memory;
+        memory = y;
+        return x - y;
+    }
+
+    // Both crossover filters at once (Direct Form I).
+    forcedinline Bands splitBands(Channels x) noexcept
+    {
+        const Bands input = L::bothBands(x);
+        const auto& c = crossover;
+        auto& s = crossoverHistory;
+        const Bands y = c[0] * input + c[1] * s[2] + c[2] * s[3] - c[3] * s[0] - c[4] * s[1];
+        s[3] = s[2];
+        s[2] = input;
+        s[1] = s[0];
+        s[0] = y;
+        return y;
+    }
+
+    // First-order all-pass y = c·x − x[n−1] + c·y[n−1] on both bands.
+    forcedinline Bands allpass(size_t k, Bands x, Bands c) noexcept
+    {
+        const Bands y = (c * x - allpassInput[k]) + c * allpassOutput[k];
+        allpassOutput[k] = y;
+        allpassInput[k] = x;
+        return y;
+    }
+};
+} // namespace
+
+forcedinline void Cavindel::computeModulation(ModulationBlock& block, int count, bool withPan) noexcept
 {
     // The recurrences first (oscillators, distance smoother), then the per-sample arithmetic in
     // plain loops over the stretch, which the compiler turns into vector operations.
@@ -189,10 +277,13 @@ CAVINDEL_VECTOR_CLONES void Cavindel::computeModulation(ModulationBlock& block, 
     }
     smoothedDistance_ = smoothed;
 
+    const bool shift = crossoverShiftOn_;
     for (size_t i = 0; i < static_cast<size_t>(count); ++i)
     {
         const double cosine = block.cosine[i];
-        block.sweep[i] = static_cast<float>(1.0 - cosine);
+        const float sweep = static_cast<float>(1.0 - cosine);
+        block.sweep[i] = sweep;
+        block.lowSweep[i] = shift ? 1.0f - sweep : sweep;
 
         // 1 - distance * (1 - cosine), written in the order that fixes its rounding: full level
         // with the horn facing the listener, 1 - distance facing away.
@@ -234,81 +325,126 @@ CAVINDEL_VECTOR_CLONES void Cavindel::computeModulation(ModulationBlock& block, 
     }
 }
 
-template <typename Sample>
+template <typename Channels>
+forcedinline void Cavindel::computeControls(ChainControls<Channels>& controls, int count) noexcept
+{
+    using L = BandLanes<Channels>;
+    auto& block = controls.modulation;
+    computeModulation(block, count, L::alwaysPanned || stereoOnRequested_);
+
+    for (size_t k = 0; k < controls.allpassCoefficient.size(); ++k)
+        for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+            controls.allpassCoefficient[k][i] = static_cast<double>(block.coefficient[k][i]);
+
+    lowDelay_.planTaps(block.lowSweep.data(), count, controls.lowTaps);
+    highDelay_.planTaps(block.sweep.data(), count, controls.highTaps);
+
+    // Each band's channels are weighted by their pan gain, then by their level, and the bands
+    // summed per channel. Without the shift the bands cross the stereo field in opposite
+    // directions at one level; with it they share the pan gains, and the low band's level moves
+    // against the high band's. A single channel is the left one.
+    const bool shift = crossoverShiftOn_;
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+    {
+        const double low = controls.lowTaps.fraction[i];
+        const double high = controls.highTaps.fraction[i];
+        controls.olderWeight[i] = L::perBand(1.0 - low, 1.0 - high);
+        controls.newerWeight[i] = L::perBand(low, high);
+
+        const double gainLeft = block.gainLeft[i];
+        const double gainRight = block.gainRight[i];
+        const double amplitude = block.amplitude[i];
+        controls.pan[i] = shift ? L::sharedPanGains(gainLeft, gainRight) : L::panGains(gainLeft, gainRight);
+        controls.level[i] = shift ? L::perBand(1.0 - amplitude, amplitude) : L::allLanes(amplitude);
+    }
+
+    wetGain_.nextGains(controls.wetGain.data(), count);
+    dryGain_.nextGains(controls.dryGain.data(), count);
+    outputGain_.nextGains(controls.outputGain.data(), count);
+}
+
+template <typename Channels>
 forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSamples)
 {
-    using L = KernelLanes<Sample>;
-    const double mixGain = mixCompensation(mix_);
-    const bool shift = crossoverShiftOn_;
-    ModulationBlock block;
+    using L = BandLanes<Channels>;
+    using Bands = typename L::Bands;
+    const Channels mixGain = L::broadcast(mixCompensation(mix_));
+    ChainControls<Channels> controls;
+    ChainRegisters<Channels> chain(inputDcBlocker_, lowpass_, highpass_, allpass_, outputDcBlocker_);
+    StereoPair* const lowSlots = lowDelay_.slots();
+    StereoPair* const highSlots = highDelay_.slots();
 
     for (int start = 0; start < numSamples; start += ModulationBlock::size)
     {
         const int count = std::min(ModulationBlock::size, numSamples - start);
-        computeModulation(block, count, L::alwaysPanned || stereoOnRequested_);
+        computeControls(controls, count);
+        const auto& lowTaps = controls.lowTaps;
+        const auto& highTaps = controls.highTaps;
 
         for (int n = 0; n < count; ++n)
         {
             const auto i = static_cast<size_t>(n);
-            const float sweep = block.sweep[i];
-            const double amplitude = block.amplitude[i];
-            const double gainLeft = block.gainLeft[i];
-            const double gainRight = block.gainRight[i];
+            Channels dry = L::load(left, right, start + n);
+            const Channels x = chain.blockDc(dry, chain.inputMemory, chain.inputGain, chain.inputFeedback);
+            Bands bands = chain.splitBands(x);
 
-            Sample x = L::load(left, right, start + n);
-            Sample dry = x;
-            L::highpass(inputDcBlocker_, x);
+            L::toPair(lowSlots[lowTaps.write[i]], L::low(bands));
+            L::toPair(highSlots[highTaps.write[i]], L::high(bands));
+            const Bands older =
+                L::join(L::fromPair(lowSlots[lowTaps.older[i]]), L::fromPair(highSlots[highTaps.older[i]]));
+            const Bands newer =
+                L::join(L::fromPair(lowSlots[lowTaps.newer[i]]), L::fromPair(highSlots[highTaps.newer[i]]));
+            bands = controls.olderWeight[i] * older + controls.newerWeight[i] * newer;
 
-            Sample low = x;
-            Sample high = x;
-            L::filter(lowpass_, low);
-            L::filter(highpass_, high);
-
-            L::delay(lowDelay_, low, shift ? 1.0f - sweep : sweep);
-            L::delay(highDelay_, high, sweep);
-
-            std::array<typename L::Coefficient, 4> coefficients;
             for (size_t k = 0; k < 4; ++k)
-                coefficients[k] = L::coefficient(block.coefficient[k][i]);
-            for (size_t k = 0; k < 4; ++k)
-                L::allpass(allpass_[k], low, coefficients[k]);
-            for (size_t k = 0; k < 4; ++k)
-                L::allpass(allpass_[4 + k], high, coefficients[k]);
+                bands = chain.allpass(k, bands, L::allLanes(controls.allpassCoefficient[k][i]));
 
-            // Without the shift the two bands cross the stereo field in opposite directions: the
-            // left channel is high * gainRight + low * gainLeft, the right one low * gainRight +
-            // high * gainLeft, each times the amplitude. With it they share one pan gain per
-            // channel, and the low band's amplitude moves against the high band's. A single
-            // channel is the left one.
-            Sample wet{};
-            if (shift)
-            {
-                const Sample gain = L::pair(gainRight, gainLeft);
-                wet = low * gain * L::broadcast(1.0 - amplitude) + high * gain * L::broadcast(amplitude);
-            }
-            else
-            {
-                wet = L::crossed(high, low) * L::broadcast(gainRight) * L::broadcast(amplitude) +
-                      L::crossed(low, high) * L::broadcast(gainLeft) * L::broadcast(amplitude);
-            }
+            const Bands weighted = bands * controls.pan[i] * controls.level[i];
+            Channels wet = L::low(weighted) + L::high(weighted);
+            wet = chain.blockDc(wet, chain.outputMemory, chain.outputGain, chain.outputFeedback);
+            wet = wet * L::broadcast(controls.wetGain[i]);
+            dry = dry * L::broadcast(controls.dryGain[i]);
 
-            L::highpass(outputDcBlocker_, wet);
-            L::gain(wetGain_, wet);
-            L::gain(dryGain_, dry);
-
-            Sample mixed = (wet + dry) * L::broadcast(mixGain);
-            L::gain(outputGain_, mixed);
+            Channels mixed = (wet + dry) * mixGain;
+            mixed = mixed * L::broadcast(controls.outputGain[i]);
             L::store(mixed, left, right, start + n);
         }
     }
+
+    chain.giveBack(inputDcBlocker_, lowpass_, highpass_, allpass_, outputDcBlocker_);
 }
 
-CAVINDEL_VECTOR_CLONES void Cavindel::processKernelMono(float* samples, int numSamples)
+void Cavindel::processKernelMono(float* samples, int numSamples)
+{
+#if CAVINDEL_AVX_KERNELS
+    if (kernelBuild_ == KernelBuild::avx)
+        return processKernelMonoAvx(samples, numSamples);
+#endif
+    runSignalChain<double>(samples, nullptr, numSamples);
+}
+
+void Cavindel::processKernelStereo(float* left, float* right, int numSamples)
+{
+#if CAVINDEL_AVX_KERNELS
+    if (kernelBuild_ == KernelBuild::avx)
+        return processKernelStereoAvx(left, right, numSamples);
+#endif
+    runSignalChain<StereoPair>(left, right, numSamples);
+}
+
+#if CAVINDEL_AVX_KERNELS
+CAVINDEL_TARGET_AVX void Cavindel::processKernelMonoAvx(float* samples, int numSamples)
 {
     runSignalChain<double>(samples, nullptr, numSamples);
 }
 
-CAVINDEL_VECTOR_CLONES void Cavindel::processKernelStereo(float* left, float* right, int numSamples)
+CAVINDEL_TARGET_AVX void Cavindel::processKernelStereoAvx(float* left, float* right, int numSamples)
 {
     runSignalChain<StereoPair>(left, right, numSamples);
+}
+#endif
+
+void Cavindel::setKernelBuild(KernelBuild build) noexcept
+{
+    kernelBuild_ = build == KernelBuild::avx && processorRunsAvx() ? KernelBuild::avx : KernelBuild::baseline;
 }

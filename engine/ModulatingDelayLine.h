@@ -5,6 +5,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
 
 // One or two channels of double samples delayed by (modulation x depth + delay) milliseconds,
@@ -34,33 +37,100 @@ public:
     void snap();
     void alignToBeat(int samplePosition, int bpm);
 
-    // The per-sample calls are forced inline: the rotary kernel runs two lines per sample, and the
-    // compiler's size heuristics would otherwise keep them out of line.
-    forcedinline void processMono(double& sample, double& output, float modulation) noexcept
+    // Where one sample's read lands: the two neighbouring slots and the weight of the newer one.
+    // Both lanes of a slot are the two channels (lane 0 alone in mono).
+    struct Tap
     {
-        stepRamps();
+        const StereoPair* older;
+        const StereoPair* newer;
+        double fraction;
+
+        StereoPair read() const noexcept { return splat(1.0 - fraction) * *older + splat(fraction) * *newer; }
+        double readFirstLane() const noexcept
+        {
+            return (1.0 - fraction) * (*older)[0] + fraction * (*newer)[0];
+        }
+    };
+
+    // One sample through the line, for kernels that interpolate themselves: stores x (both
+    // lanes, or the first only), steps the ramps and returns where the read lands. A line that
+    // was never prepared has no memory and reads silence. The per-sample calls are forced inline:
+    // the rotary kernel runs two lines per sample, and the compiler's size heuristics would
+    // otherwise keep them out of line.
+    forcedinline Tap push(StereoPair x, float modulation) noexcept
+    {
+        return pushWith([x](StereoPair& slot) { slot = x; }, modulation);
+    }
+
+    forcedinline Tap pushFirstLane(double x, float modulation) noexcept
+    {
+        return pushWith([x](StereoPair& slot) { slot[0] = x; }, modulation);
+    }
+
+    // The reads of the next count samples worked out ahead, for kernels that keep their
+    // per-sample loop to arithmetic on the audio: the n-th sample pushed from now on goes into
+    // slots()[write[n]], and its read blends slots older[n] and newer[n], the newer one with
+    // weight fraction[n]. Steps the ramps and the write position exactly as count pushes would;
+    // the kernel then stores and reads the slots itself, storing each sample before its read.
+    // A line without memory plans its writes into a sink slot and its reads from a silent one.
+    template <size_t capacity>
+    struct TapPlan
+    {
+        std::array<int, capacity> write;
+        std::array<int, capacity> older;
+        std::array<int, capacity> newer;
+        std::array<double, capacity> fraction;
+    };
+
+    template <size_t capacity>
+    forcedinline void planTaps(const float* modulation, int count, TapPlan<capacity>& plan) noexcept
+    {
         const int length = bufferLength_;
         if (length <= 0)
         {
-            // Never prepared: a line without memory has nothing to give back yet.
-            sample = output = 0.0;
+            for (size_t k = 0; k < static_cast<size_t>(count); ++k)
+            {
+                stepRamps();
+                plan.write[k] = 0;
+                plan.older[k] = plan.newer[k] = 1;
+                plan.fraction[k] = 0.0;
+            }
             return;
         }
-        const int writeIndex = writeIndex_;
-        const float lengthF = static_cast<float>(length);
-        const float sampleRate = sampleRate_;
-        const float delayMs = delayMs_;
-        const float depthMs = depthMs_;
-        const float writePosition = static_cast<float>(writeIndex);
 
-        double* buffer = bufferData();
-        buffer[2 * writeIndex] = sample;
-        const float r = writePosition - readDistance(modulation, depthMs, delayMs, sampleRate);
-        const double value = readInterpolated(buffer, length, wrapReadPosition(r, lengthF), 0);
+        // The ramps first, sample by sample (while they run); then the read points in plain
+        // loops over the stretch, one per run of the write position up to the buffer's end,
+        // which the compiler turns into vector operations.
+        std::array<float, capacity> depthMs;
+        std::array<float, capacity> delayMs;
+        rampsInto(depthMs.data(), delayMs.data(), count);
+
+        bool outside = false;
+        int writeIndex = writeIndex_;
+        for (int n = 0; n < count;)
+        {
+            const int run = std::min(count - n, length - writeIndex);
+            outside |= planRun(modulation, depthMs.data(), delayMs.data(), n, n + run, writeIndex - n, plan);
+            n += run;
+            writeIndex = writeIndex + run < length ? writeIndex + run : 0;
+        }
+
+        // A read point beyond the buffer's reach (a broken setting, NaN) takes the careful wrap.
+        if (outside)
+            for (size_t k = 0; k < static_cast<size_t>(count); ++k)
+                locate(plan.write[k], length,
+                       readDistance(modulation[k], depthMs[k], delayMs[k], sampleRate_), plan.older[k],
+                       plan.newer[k], plan.fraction[k]);
+        writeIndex_ = writeIndex;
+    }
+
+    StereoPair* slots() noexcept { return bufferLength_ > 0 ? pairStorage_.get() : emptySlots_.data(); }
+
+    forcedinline void processMono(double& sample, double& output, float modulation) noexcept
+    {
+        const double value = pushFirstLane(sample, modulation).readFirstLane();
         sample = value;
         output = value;
-
-        writeIndex_ = writeIndex + 1 < length ? writeIndex + 1 : 0;
     }
 
     forcedinline void processStereo(double& left, double& right, double& leftOutput, double& rightOutput,
@@ -104,29 +174,92 @@ public:
     // load of the pair.
     forcedinline void processStereoPair(StereoPair& x, float modulation) noexcept
     {
-        stepRamps();
-        const int length = bufferLength_;
-        if (length <= 0)
-        {
-            x = StereoPair{};
-            return;
-        }
-        const int writeIndex = writeIndex_;
-        StereoPair* pairs = pairStorage_.get();
-        pairs[writeIndex] = x;
-
-        const float r =
-            static_cast<float>(writeIndex) - readDistance(modulation, depthMs_, delayMs_, sampleRate_);
-        const float position = wrapReadPosition(r, static_cast<float>(length));
-        const int i = static_cast<int>(position); // position >= 0: truncation is the floor
-        const double frac = static_cast<double>(position - static_cast<float>(i));
-        const int j = i + 1 < length ? i + 1 : 0;
-        x = splat(1.0 - frac) * pairs[i] + splat(frac) * pairs[j];
-
-        writeIndex_ = writeIndex + 1 < length ? writeIndex + 1 : 0;
+        x = push(x, modulation).read();
     }
 
 private:
+    template <typename Store>
+    forcedinline Tap pushWith(Store store, float modulation) noexcept
+    {
+        stepRamps();
+        const int length = bufferLength_;
+        if (length <= 0)
+            return {&silentSlot, &silentSlot, 0.0};
+
+        const int writeIndex = writeIndex_;
+        StereoPair* pairs = pairStorage_.get();
+        store(pairs[writeIndex]);
+
+        int older = 0;
+        int newer = 0;
+        double fraction = 0.0;
+        locate(writeIndex, length, readDistance(modulation, depthMs_, delayMs_, sampleRate_), older, newer,
+               fraction);
+        writeIndex_ = writeIndex + 1 < length ? writeIndex + 1 : 0;
+        return {pairs + older, pairs + newer, fraction};
+    }
+
+    // The read point distance samples behind the sample written at writeIndex: the slot at or
+    // before it, the one after, and the weight of the latter.
+    static forcedinline void locate(int writeIndex, int length, float distance, int& older, int& newer,
+                                    double& fraction) noexcept
+    {
+        const float r = static_cast<float>(writeIndex) - distance;
+        const float position = wrapReadPosition(r, static_cast<float>(length));
+        older = static_cast<int>(position); // position >= 0: truncation is the floor
+        fraction = static_cast<double>(position - static_cast<float>(older));
+        newer = older + 1 < length ? older + 1 : 0;
+    }
+
+    // The delay and depth of each of the next count samples, stepping the ramps.
+    forcedinline void rampsInto(float* depthMs, float* delayMs, int count) noexcept
+    {
+        if (delayCounter_ >= delayRampLength_ && depthCounter_ >= depthRampLength_)
+        {
+            std::fill(depthMs, depthMs + count, depthMs_);
+            std::fill(delayMs, delayMs + count, delayMs_);
+            return;
+        }
+        for (int n = 0; n < count; ++n)
+        {
+            stepRamps();
+            depthMs[n] = depthMs_;
+            delayMs[n] = delayMs_;
+        }
+    }
+
+    // The read points of samples begin to end of a stretch, written at slots first + n: the
+    // wrap of a read point behind the buffer's start is the only one the loop makes. Returns
+    // whether any read point fell outside the buffer, which the caller then works out again.
+    template <size_t capacity>
+    forcedinline bool planRun(const float* modulation, const float* depthMs, const float* delayMs, int begin,
+                              int end, int first, TapPlan<capacity>& plan) const noexcept
+    {
+        const int length = bufferLength_;
+        const float lengthF = static_cast<float>(length);
+        const float sampleRate = sampleRate_;
+        int outside = 0;
+        for (int n = begin; n < end; ++n)
+        {
+            const auto k = static_cast<size_t>(n);
+            const int writeIndex = first + n;
+            float r = static_cast<float>(writeIndex) -
+                      readDistance(modulation[n], depthMs[n], delayMs[n], sampleRate);
+            r = r < 0.0f ? r + lengthF : r;
+            const bool inside = r >= 0.0f && r < lengthF;
+            outside |= inside ? 0 : 1;
+            r = inside ? r : 0.0f;
+            const int older = static_cast<int>(r); // r >= 0: truncation is the floor
+            plan.write[k] = writeIndex;
+            plan.older[k] = older;
+            plan.newer[k] = older + 1 < length ? older + 1 : 0;
+            plan.fraction[k] = static_cast<double>(r - static_cast<float>(older));
+        }
+        return outside != 0;
+    }
+
+    static inline const StereoPair silentSlot{};
+
     void stepRamps() noexcept
     {
         if (delayCounter_ < delayRampLength_)
@@ -199,6 +332,8 @@ private:
     double* bufferData() const noexcept { return reinterpret_cast<double*>(pairStorage_.get()); }
     int bufferLength_ = 0;
     int writeIndex_ = 0;
+    // A line without memory writes into the first and reads the second, which stays silent.
+    std::array<StereoPair, 2> emptySlots_{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModulatingDelayLine)
 };

@@ -84,6 +84,12 @@ public:
         right = xr - yr;
     }
 
+    // The memory and the coefficients as lanes, for kernels that keep them in registers over a
+    // stretch of samples and give the memory back afterwards.
+    StereoPair& memoryLanes() noexcept { return lowpassMemory_; }
+    StereoPair inputGainLanes() const noexcept { return inputGainPair_; }
+    StereoPair feedbackLanes() const noexcept { return feedbackPair_; }
+
 private:
     // y = (1 - x) * input + x * memory, with the pole x stored negated in feedback_.
     // One channel: lane 0 is the first channel (the only one in mono), lane 1 the second.

@@ -36,6 +36,26 @@ public:
         x = x * splat(currentGain_);
     }
 
+    // The gain for the next sample, as the process calls apply it.
+    double nextGain() noexcept
+    {
+        stepRamp();
+        return currentGain_;
+    }
+
+    // The gains of the next count samples, as count process calls would apply them.
+    void nextGains(double* gains, int count) noexcept
+    {
+        if (rampCounter_ >= rampLength_)
+        {
+            for (int n = 0; n < count; ++n)
+                gains[n] = currentGain_;
+            return;
+        }
+        for (int n = 0; n < count; ++n)
+            gains[n] = nextGain();
+    }
+
     void clearState();
     void initialise();
     void setGain(float gain);
