@@ -46,7 +46,9 @@ void AutomationBench::measureRow(Row& row)
     ProcessorRig rig(sampleRate, blockSize);
     const int settling = blocksFor(settlingSeconds, sampleRate, blockSize);
     const int run = blocksFor(runSeconds, sampleRate, blockSize);
-    const int first = row.switchesOnOff ? 0 : kOnBypass + 1;
+    // Reserved now: no sample is stored into a growing vector while a block is being timed.
+    for (auto* samples : {&row.still, &row.automated, &row.handOver})
+        samples->reserve(static_cast<std::size_t>(rounds * run));
 
     for (int round = 0; round < rounds; ++round)
     {
@@ -59,8 +61,9 @@ void AutomationBench::measureRow(Row& row)
                 [&]
                 {
                     const auto start = std::chrono::steady_clock::now();
-                    for (int index = first; index < HostParameterTable::size; ++index)
-                        rig.deliver(index, automationValue(index, block));
+                    for (int index = 0; index < HostParameterTable::size; ++index)
+                        if (row.switchesOnOff || index != kOnBypass)
+                            rig.deliver(index, automationValue(index, block));
                     row.handOver.add(
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
                 }));
