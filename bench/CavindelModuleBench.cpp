@@ -1,9 +1,9 @@
 // The rotary module on its own: nanoseconds per sample across channel counts, stereo mode,
 // sample rates and block sizes, and the worst block of a fade-out.
+#include "BenchModule.h"
 #include "BenchSignal.h"
 
 #include "engine/Cavindel.h"
-#include "processor/HostParameterTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,20 +13,6 @@
 
 namespace
 {
-void prepareModule(Cavindel& module, double sampleRate, int blockSize, bool stereoOn)
-{
-    module.setSampleRate(static_cast<float>(sampleRate));
-    module.setBlockSize(blockSize, true);
-    module.reset();
-    module.setTempo(120.0f);
-    // What a fresh plug-in instance hands the module after preparation.
-    constexpr auto defaults = HostParameterTable::normalisedDefaults();
-    for (int i = 0; i < Cavindel::numParameters; ++i)
-        module.setParameter(i, defaults[static_cast<size_t>(i)]);
-    module.setParameter(kStereoOn, stereoOn ? 1.0f : 0.0f);
-    module.snapToParameters();
-}
-
 // Arguments: channels (1 or 2), StereoOn (0 or 1), sample rate, block size.
 void BM_CavindelKernel(benchmark::State& state)
 {
@@ -36,7 +22,7 @@ void BM_CavindelKernel(benchmark::State& state)
     const int blockSize = static_cast<int>(state.range(3));
 
     auto module = std::make_unique<Cavindel>();
-    prepareModule(*module, sampleRate, blockSize, stereoOn);
+    BenchModule::prepare(*module, sampleRate, blockSize, stereoOn);
 
     // A second of input, walked through block by block, so the module sees a real signal and
     // not one block over and over.
@@ -85,7 +71,7 @@ void BM_CavindelStereo48k(benchmark::State& state)
 {
     constexpr int blockSize = 512;
     auto module = std::make_unique<Cavindel>();
-    prepareModule(*module, 48000.0, blockSize, false);
+    BenchModule::prepare(*module, 48000.0, blockSize, false);
     const auto left = BenchSignal::make(blockSize * 94, 0);
     const auto right = BenchSignal::make(blockSize * 94, 1);
     std::vector<float> workLeft(blockSize), workRight(blockSize);
@@ -114,7 +100,7 @@ void BM_CavindelFadeOutWorstBlock(benchmark::State& state)
     const double sampleRate = static_cast<double>(state.range(0));
     const int blockSize = static_cast<int>(state.range(1));
     auto module = std::make_unique<Cavindel>();
-    prepareModule(*module, sampleRate, blockSize, true);
+    BenchModule::prepare(*module, sampleRate, blockSize, true);
     const auto input = BenchSignal::make(blockSize, 0);
     std::vector<float> left(static_cast<size_t>(blockSize)), right(static_cast<size_t>(blockSize));
     double worstEver = 0.0;

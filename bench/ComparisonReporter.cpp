@@ -23,10 +23,22 @@ void ComparisonReporter::ReportRuns(const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns(runs);
 }
 
+void ComparisonReporter::addClosingSection(std::function<void()> print)
+{
+    closingSections_.push_back(std::move(print));
+}
+
 void ComparisonReporter::Finalize()
 {
     ConsoleReporter::Finalize();
+    printComparison();
+    for (const auto& print : closingSections_)
+        print();
+    std::fflush(stdout);
+}
 
+void ComparisonReporter::printComparison() const
+{
     const auto find = [this](const std::string& name)
     {
         const auto it = secondsPerSample_.find(name);
@@ -60,6 +72,5 @@ void ComparisonReporter::Finalize()
         std::printf("  %-34s %14.2f %22.3f %12s\n", row.label, row.seconds * 1.0e9,
                     row.seconds * HostedPluginBench::sampleRate * 1.0e3, ratio);
     }
-    std::printf("  (target: our figures at most 0.5 of Calf's)\n");
-    std::fflush(stdout);
+    std::printf("  (target: our figures at most %.2f of Calf's)\n", targetRatio);
 }

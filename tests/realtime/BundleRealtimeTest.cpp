@@ -34,9 +34,9 @@ protected:
         host_ = std::make_unique<BundleHost>(GetParam());
         ASSERT_TRUE(host_->found()) << bundleFormatName(GetParam());
         juce::String error;
-        instance_ = host_->create(sampleRate, ProbedAudioThread::blockSize, error);
+        instance_ = host_->create(sampleRate, ProbedAudioThread::defaultBlockSize, error);
         ASSERT_NE(instance_, nullptr) << error;
-        instance_->prepareToPlay(sampleRate, ProbedAudioThread::blockSize);
+        instance_->prepareToPlay(sampleRate, ProbedAudioThread::defaultBlockSize);
 
         audio_ = std::make_unique<ProbedAudioThread>(
             [this](juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -15,8 +15,9 @@ constexpr size_t maximumBlocks = 1 << 16;
 constexpr auto pauseBetweenBlocks = std::chrono::microseconds(200);
 } // namespace
 
-ProbedAudioThread::ProbedAudioThread(Process process)
+ProbedAudioThread::ProbedAudioThread(Process process, int blockSize)
     : process_(std::move(process))
+    , blockSize_(blockSize)
     , input_(numChannels, inputLength)
     , block_(numChannels, blockSize)
     , lastInput_(numChannels, blockSize)
@@ -43,7 +44,7 @@ const void* ProbedAudioThread::findFrameworkLock()
             for (int warmUp = 0; warmUp < 4; ++warmUp)
             {
                 for (int c = 0; c < numChannels; ++c)
-                    block_.copyFrom(c, 0, input_, c, 0, blockSize);
+                    block_.copyFrom(c, 0, input_, c, 0, blockSize_);
                 process_(block_, midi_);
             }
             AudioThreadProbe::begin();
@@ -68,10 +69,10 @@ void ProbedAudioThread::playBlock()
 {
     for (int c = 0; c < numChannels; ++c)
     {
-        block_.copyFrom(c, 0, input_, c, position_, blockSize);
-        lastInput_.copyFrom(c, 0, input_, c, position_, blockSize);
+        block_.copyFrom(c, 0, input_, c, position_, blockSize_);
+        lastInput_.copyFrom(c, 0, input_, c, position_, blockSize_);
     }
-    position_ = (position_ + blockSize) % (inputLength - blockSize);
+    position_ = (position_ + blockSize_) % (inputLength - blockSize_);
     midi_.clear();
 
     AudioThreadProbe::begin();
@@ -187,7 +188,7 @@ BlockCounts ProbedAudioThread::total() const
 bool ProbedAudioThread::lastBlockPassedUnchanged() const
 {
     for (int c = 0; c < numChannels; ++c)
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < blockSize_; ++i)
             if (block_.getSample(c, i) != lastInput_.getSample(c, i))
                 return false;
     return true;

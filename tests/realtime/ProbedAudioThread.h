@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-// Plays blocks of stereo noise through a processing callback on one thread of its own, as a
+// Plays blocks of stereo noise (of a fixed size) through a processing callback on one thread of its own, as a
 // host's audio thread does, and records what each call did (AudioThreadProbe). Work a host does
 // between blocks (beforeBlock) runs on the same thread but is not recorded.
 class ProbedAudioThread
@@ -18,9 +18,9 @@ class ProbedAudioThread
 public:
     using Process = std::function<void(juce::AudioBuffer<float>&, juce::MidiBuffer&)>;
 
-    static constexpr int blockSize = 512;
+    static constexpr int defaultBlockSize = 512;
 
-    explicit ProbedAudioThread(Process process);
+    explicit ProbedAudioThread(Process process, int blockSize = defaultBlockSize);
     ~ProbedAudioThread();
 
     // For a plug-in loaded by the host classes in this program: plays a few blocks to start up,
@@ -51,6 +51,7 @@ private:
     void runOnAudioThread(std::function<void()> job);
 
     Process process_;
+    const int blockSize_;
     const void* frameworkLock_ = nullptr;
     const void* hostBinary_ = nullptr;
     juce::AudioBuffer<float> input_;
