@@ -85,11 +85,8 @@ struct BandLanes<StereoPair>
 
     static forcedinline Bands join(StereoPair low, StereoPair high) noexcept { return joinPairs(low, high); }
     static forcedinline Bands bothBands(StereoPair x) noexcept { return joinPairs(x, x); }
-    static forcedinline Bands perBand(double low, double high) noexcept
-    {
-        return joinPairs(splat(low), splat(high));
-    }
-    static forcedinline Bands allLanes(double value) noexcept { return perBand(value, value); }
+    static forcedinline Bands perBand(double low, double high) noexcept { return Bands{low, low, high, high}; }
+    static forcedinline Bands allLanes(double value) noexcept { return Bands{value, value, value, value}; }
     static forcedinline StereoPair low(Bands x) noexcept { return lowerPair(x); }
     static forcedinline StereoPair high(Bands x) noexcept { return upperPair(x); }
 

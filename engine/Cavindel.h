@@ -137,6 +137,7 @@ private:
     // The control signals of a stretch of samples: oscillators, distance smoother, all-pass
     // sweeps and pan gains, then their lanes for the chain, the delay reads and the gains.
     void computeModulation(ModulationBlock& block, int count, bool withPan) noexcept;
+    void tickOscillators(ModulationBlock& block, int count) noexcept;
     template <typename Channels>
     void computeControls(ChainControls<Channels>& controls, int count) noexcept;
 

@@ -177,7 +177,10 @@ struct ChainRegisters
     Channels inputFeedback;
     std::array<Bands, 5> crossover;        // low-pass (lower half), high-pass (upper half)
     std::array<Bands, 4> crossoverHistory; // y1, y2, x1, x2
-    std::array<Bands, 4> allpassInput;     // stage k of the low band with stage k of the high band
+    // Stage k of the low band with stage k of the high band. Each stage's last input is the last
+    // output of the stage before it, so the first stage's input and the four outputs are all the
+    // memory there is: two fewer registers to spill in the per-sample loop.
+    Bands allpassInput;
     std::array<Bands, 4> allpassOutput;
     Channels outputMemory;
     Channels outputGain;
@@ -198,13 +201,10 @@ struct ChainRegisters
         for (size_t k = 0; k < crossoverHistory.size(); ++k)
             crossoverHistory[k] =
                 L::join(L::fromPair(lowpass.historyLanes()[k]), L::fromPair(highpass.historyLanes()[k]));
+        allpassInput = L::join(L::fromPair(allpass[0].previousInput_), L::fromPair(allpass[4].previousInput_));
         for (size_t k = 0; k < 4; ++k)
-        {
-            allpassInput[k] =
-                L::join(L::fromPair(allpass[k].previousInput_), L::fromPair(allpass[4 + k].previousInput_));
             allpassOutput[k] =
                 L::join(L::fromPair(allpass[k].previousOutput_), L::fromPair(allpass[4 + k].previousOutput_));
-        }
     }
 
     forcedinline void giveBack(OnePole& inputDc, BiquadFilter& lowpass, BiquadFilter& highpass,
@@ -219,8 +219,9 @@ struct ChainRegisters
         }
         for (size_t k = 0; k < 4; ++k)
         {
-            L::toPair(allpass[k].previousInput_, L::low(allpassInput[k]));
-            L::toPair(allpass[4 + k].previousInput_, L::high(allpassInput[k]));
+            const Bands input = k == 0 ? allpassInput : allpassOutput[k - 1];
+            L::toPair(allpass[k].previousInput_, L::low(input));
+            L::toPair(allpass[4 + k].previousInput_, L::high(input));
             L::toPair(allpass[k].previousOutput_, L::low(allpassOutput[k]));
             L::toPair(allpass[4 + k].previousOutput_, L::high(allpassOutput[k]));
         }
@@ -249,32 +250,65 @@ struct ChainRegisters
         return y;
     }
 
-    // First-order all-pass y = c·x − x[n−1] + c·y[n−1] on both bands.
-    forcedinline Bands allpass(size_t k, Bands x, Bands c) noexcept
+    // The four first-order all-passes y = c·x − x[n−1] + c·y[n−1] in a row, on both bands.
+    forcedinline Bands allpassChain(Bands x, const std::array<Bands, 4>& c) noexcept
     {
-        const Bands y = (c * x - allpassInput[k]) + c * allpassOutput[k];
-        allpassOutput[k] = y;
-        allpassInput[k] = x;
-        return y;
+        Bands previousInput = allpassInput;
+        allpassInput = x;
+        for (size_t k = 0; k < 4; ++k)
+        {
+            const Bands y = (c[k] * x - previousInput) + c[k] * allpassOutput[k];
+            previousInput = allpassOutput[k];
+            allpassOutput[k] = y;
+            x = y;
+        }
+        return x;
     }
 };
 } // namespace
+
+forcedinline void Cavindel::tickOscillators(ModulationBlock& block, int count) noexcept
+{
+    if (!cosLfo_.isGlideSettled() || !sineLfo_.isGlideSettled())
+    {
+        for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+        {
+            block.cosine[i] = static_cast<double>(cosLfo_.tick());
+            block.sine[i] = static_cast<double>(sineLfo_.tick());
+        }
+        return;
+    }
+
+    // Both readers in one loop, in registers: each sample's advance waits for the one before, so
+    // the two oscillators' chains are best run side by side.
+    auto cosine = cosLfo_.readStretch();
+    auto sine = sineLfo_.readStretch();
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+    {
+        block.cosine[i] = static_cast<double>(cosine.next());
+        block.sine[i] = static_cast<double>(sine.next());
+    }
+    cosLfo_.resume(cosine);
+    sineLfo_.resume(sine);
+}
 
 forcedinline void Cavindel::computeModulation(ModulationBlock& block, int count, bool withPan) noexcept
 {
     // The recurrences first (oscillators, distance smoother), then the per-sample arithmetic in
     // plain loops over the stretch, which the compiler turns into vector operations.
+    tickOscillators(block, count);
+
+    // Once the smoother has reached its target it stays there to the last bit.
     const float target = distance_ + distanceOffset;
     const float coefficient = distanceCoefficient_;
     float smoothed = smoothedDistance_;
-    for (int n = 0; n < count; ++n)
+    int n = 0;
+    for (; smoothed != target && n < count; ++n)
     {
-        const auto i = static_cast<size_t>(n);
-        block.cosine[i] = static_cast<double>(cosLfo_.tick());
-        block.sine[i] = static_cast<double>(sineLfo_.tick());
         smoothed = (smoothed - target) * coefficient + target;
-        block.smoothedDistance[i] = smoothed;
+        block.smoothedDistance[static_cast<size_t>(n)] = smoothed;
     }
+    std::fill(block.smoothedDistance.begin() + n, block.smoothedDistance.begin() + count, smoothed);
     smoothedDistance_ = smoothed;
 
     const bool shift = crossoverShiftOn_;
@@ -396,8 +430,10 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
                 L::join(L::fromPair(lowSlots[lowTaps.newer[i]]), L::fromPair(highSlots[highTaps.newer[i]]));
             bands = controls.olderWeight[i] * older + controls.newerWeight[i] * newer;
 
+            std::array<Bands, 4> coefficients;
             for (size_t k = 0; k < 4; ++k)
-                bands = chain.allpass(k, bands, L::allLanes(controls.allpassCoefficient[k][i]));
+                coefficients[k] = L::allLanes(controls.allpassCoefficient[k][i]);
+            bands = chain.allpassChain(bands, coefficients);
 
             const Bands weighted = bands * controls.pan[i] * controls.level[i];
             Channels wet = L::low(weighted) + L::high(weighted);

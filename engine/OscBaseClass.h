@@ -2,6 +2,8 @@
 
 #include "DspBase.h"
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -32,7 +34,46 @@ public:
     virtual void snapGlide();
     virtual float tick() = 0;
 
+    // A wavetable read with a fixed advance per sample: what tick() does while no glide runs.
+    // Kernels take one for a stretch of samples (readStretch), keep it in registers, and hand
+    // the position back (resume); the outputs are exactly those of as many tick() calls.
+    struct TableReader
+    {
+        const Table* table;
+        float position;
+        float increment;
+
+        forcedinline float next() noexcept
+        {
+            const float p = position;
+            // p lies in [0, tableSize): truncation is the floor, and the masks only restate that.
+            const int i = static_cast<int>(p) & (tableSize - 1);
+            const float frac = p - static_cast<float>(i);
+            const int j = (i + 1) & (tableSize - 1);
+            const float out = (1.0f - frac) * (*table)[static_cast<std::size_t>(i)] +
+                              frac * (*table)[static_cast<std::size_t>(j)];
+
+            float next = p + increment;
+            if (next >= static_cast<float>(tableSize))
+                next -= static_cast<float>(tableSize);
+            // Rounding at the top of a glide, or a glide that overshoots below zero, can leave the
+            // sum just outside the table; the compare is all the normal path pays.
+            if (!(next >= 0.0f && next < static_cast<float>(tableSize)))
+                next = wrapIntoRange(next, static_cast<float>(tableSize));
+            position = next;
+            return out;
+        }
+    };
+
+    // True while no glide runs: every tick then advances by the same amount.
+    bool isGlideSettled() const noexcept { return increment_ == lastTarget_ && glideCounter_ >= glideLength_; }
+
 protected:
+    TableReader readerFor(const Table& table, float position) const noexcept
+    {
+        return {&table, position, currentIncrement_};
+    }
+
     // Brings a value that should lie in [0, length) back into that range: the sampled oscillator
     // at frequency f sounds like f modulo the sample rate, and NaN has no position, so it gives 0.
     // Only reached for values outside the range, never on the normal path.
@@ -60,23 +101,9 @@ protected:
     float tickTable(const Table& table, float& position) noexcept
     {
         stepGlide();
-
-        const float p = position;
-        // p lies in [0, tableSize): truncation is the floor, and the masks only restate that.
-        const int i = static_cast<int>(p) & (tableSize - 1);
-        const float frac = p - static_cast<float>(i);
-        const int j = (i + 1) & (tableSize - 1);
-        const float out =
-            (1.0f - frac) * table[static_cast<std::size_t>(i)] + frac * table[static_cast<std::size_t>(j)];
-
-        float next = p + currentIncrement_;
-        if (next >= static_cast<float>(tableSize))
-            next -= static_cast<float>(tableSize);
-        // Rounding at the top of a glide, or a glide that overshoots below zero, can leave the sum
-        // just outside the table; the compare is all the normal path pays.
-        if (!(next >= 0.0f && next < static_cast<float>(tableSize)))
-            next = wrapIntoRange(next, static_cast<float>(tableSize));
-        position = next;
+        TableReader reader{&table, position, currentIncrement_};
+        const float out = reader.next();
+        position = reader.position;
         return out;
     }
 

@@ -16,6 +16,10 @@ public:
 
     float tick() override { return tickTable(table_, tablePosition_); }
 
+    // Only while the glide is settled (see OscBaseClass::TableReader).
+    TableReader readStretch() const noexcept { return readerFor(table_, tablePosition_); }
+    void resume(const TableReader& reader) noexcept { tablePosition_ = reader.position; }
+
 private:
     Table table_{};
     float tablePosition_ = 0.0f;
