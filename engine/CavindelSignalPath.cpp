@@ -279,14 +279,29 @@ forcedinline void Cavindel::tickOscillators(ModulationBlock& block, int count) n
         return;
     }
 
-    // Both readers in one loop, in registers: each sample's advance waits for the one before, so
-    // the two oscillators' chains are best run side by side.
+    // Both readers in one loop, in registers. The two oscillators are set, reset and advanced
+    // together, so they normally stand at the same position: then one advance and one
+    // interpolation weight serve both tables.
     auto cosine = cosLfo_.readStretch();
     auto sine = sineLfo_.readStretch();
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+    if (cosine.position == sine.position && cosine.increment == sine.increment)
     {
-        block.cosine[i] = static_cast<double>(cosine.next());
-        block.sine[i] = static_cast<double>(sine.next());
+        for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+        {
+            const float position = cosine.position;
+            block.cosine[i] = static_cast<double>(cosine.at(position));
+            block.sine[i] = static_cast<double>(sine.at(position));
+            cosine.advance();
+        }
+        sine.position = cosine.position;
+    }
+    else
+    {
+        for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+        {
+            block.cosine[i] = static_cast<double>(cosine.next());
+            block.sine[i] = static_cast<double>(sine.next());
+        }
     }
     cosLfo_.resume(cosine);
     sineLfo_.resume(sine);

@@ -45,15 +45,25 @@ public:
 
         forcedinline float next() noexcept
         {
-            const float p = position;
-            // p lies in [0, tableSize): truncation is the floor, and the masks only restate that.
+            const float out = at(position);
+            advance();
+            return out;
+        }
+
+        // The table interpolated linearly at p, which lies in [0, tableSize).
+        forcedinline float at(float p) const noexcept
+        {
+            // Truncation is the floor, and the masks only restate the range.
             const int i = static_cast<int>(p) & (tableSize - 1);
             const float frac = p - static_cast<float>(i);
             const int j = (i + 1) & (tableSize - 1);
-            const float out = (1.0f - frac) * (*table)[static_cast<std::size_t>(i)] +
-                              frac * (*table)[static_cast<std::size_t>(j)];
+            return (1.0f - frac) * (*table)[static_cast<std::size_t>(i)] + frac * (*table)[static_cast<std::size_t>(j)];
+        }
 
-            float next = p + increment;
+        // The advance with a single wrap.
+        forcedinline void advance() noexcept
+        {
+            float next = position + increment;
             if (next >= static_cast<float>(tableSize))
                 next -= static_cast<float>(tableSize);
             // Rounding at the top of a glide, or a glide that overshoots below zero, can leave the
@@ -61,7 +71,6 @@ public:
             if (!(next >= 0.0f && next < static_cast<float>(tableSize)))
                 next = wrapIntoRange(next, static_cast<float>(tableSize));
             position = next;
-            return out;
         }
     };
 
