@@ -368,7 +368,13 @@ forcedinline void Cavindel::computeModulation(ModulationBlock& block, int count,
         const int index = std::clamp(static_cast<int>(std::floor(p)), 0, 12);
         const double f = p - static_cast<double>(index);
         const auto at = static_cast<size_t>(index);
-        const double position = ((1.0 - f) * panTable[at] + f * panTable[at + 1]) * width + centre;
+        // The position waits in gainLeft for the square roots below.
+        block.gainLeft[i] = ((1.0 - f) * panTable[at] + f * panTable[at + 1]) * width + centre;
+    }
+    // The square roots in a loop of their own, which the compiler turns into vector operations.
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+    {
+        const double position = block.gainLeft[i];
         block.gainLeft[i] = std::sqrt(std::max(position, 0.0)) * norm;
         block.gainRight[i] = std::sqrt(std::max(1.0 - position, 0.0)) * norm;
     }
@@ -420,8 +426,6 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
     const Channels mixGain = L::broadcast(mixCompensation(mix_));
     ChainControls<Channels> controls;
     ChainRegisters<Channels> chain(inputDcBlocker_, lowpass_, highpass_, allpass_, outputDcBlocker_);
-    StereoPair* const lowSlots = lowDelay_.slots();
-    StereoPair* const highSlots = highDelay_.slots();
 
     for (int start = 0; start < numSamples; start += ModulationBlock::size)
     {
@@ -437,12 +441,12 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
             const Channels x = chain.blockDc(dry, chain.inputMemory, chain.inputGain, chain.inputFeedback);
             Bands bands = chain.splitBands(x);
 
-            L::toPair(lowSlots[lowTaps.write[i]], L::low(bands));
-            L::toPair(highSlots[highTaps.write[i]], L::high(bands));
+            L::toPair(*lowTaps.write[i], L::low(bands));
+            L::toPair(*highTaps.write[i], L::high(bands));
             const Bands older =
-                L::join(L::fromPair(lowSlots[lowTaps.older[i]]), L::fromPair(highSlots[highTaps.older[i]]));
+                L::join(L::fromPair(*lowTaps.older[i]), L::fromPair(*highTaps.older[i]));
             const Bands newer =
-                L::join(L::fromPair(lowSlots[lowTaps.newer[i]]), L::fromPair(highSlots[highTaps.newer[i]]));
+                L::join(L::fromPair(*lowTaps.newer[i]), L::fromPair(*highTaps.newer[i]));
             bands = controls.olderWeight[i] * older + controls.newerWeight[i] * newer;
 
             std::array<Bands, 4> coefficients;

@@ -69,16 +69,16 @@ public:
 
     // The reads of the next count samples worked out ahead, for kernels that keep their
     // per-sample loop to arithmetic on the audio: the n-th sample pushed from now on goes into
-    // slots()[write[n]], and its read blends slots older[n] and newer[n], the newer one with
+    // slot *write[n], and its read blends slots *older[n] and *newer[n], the newer one with
     // weight fraction[n]. Steps the ramps and the write position exactly as count pushes would;
     // the kernel then stores and reads the slots itself, storing each sample before its read.
     // A line without memory plans its writes into a sink slot and its reads from a silent one.
     template <size_t capacity>
     struct TapPlan
     {
-        std::array<int, capacity> write;
-        std::array<int, capacity> older;
-        std::array<int, capacity> newer;
+        std::array<StereoPair*, capacity> write;
+        std::array<const StereoPair*, capacity> older;
+        std::array<const StereoPair*, capacity> newer;
         std::array<double, capacity> fraction;
     };
 
@@ -91,8 +91,8 @@ public:
             for (size_t k = 0; k < static_cast<size_t>(count); ++k)
             {
                 stepRamps();
-                plan.write[k] = 0;
-                plan.older[k] = plan.newer[k] = 1;
+                plan.write[k] = &emptySlots_[0];
+                plan.older[k] = plan.newer[k] = &emptySlots_[1];
                 plan.fraction[k] = 0.0;
             }
             return;
@@ -117,14 +117,21 @@ public:
 
         // A read point beyond the buffer's reach (a broken setting, NaN) takes the careful wrap.
         if (outside)
+        {
+            StereoPair* const slots = pairStorage_.get();
             for (size_t k = 0; k < static_cast<size_t>(count); ++k)
-                locate(plan.write[k], length,
-                       readDistance(modulation[k], depthMs[k], delayMs[k], sampleRate_), plan.older[k],
-                       plan.newer[k], plan.fraction[k]);
+            {
+                int older = 0;
+                int newer = 0;
+                locate(static_cast<int>(plan.write[k] - slots), length,
+                       readDistance(modulation[k], depthMs[k], delayMs[k], sampleRate_), older, newer,
+                       plan.fraction[k]);
+                plan.older[k] = slots + older;
+                plan.newer[k] = slots + newer;
+            }
+        }
         writeIndex_ = writeIndex;
     }
-
-    StereoPair* slots() noexcept { return bufferLength_ > 0 ? pairStorage_.get() : emptySlots_.data(); }
 
     forcedinline void processMono(double& sample, double& output, float modulation) noexcept
     {
@@ -238,6 +245,7 @@ private:
         const int length = bufferLength_;
         const float lengthF = static_cast<float>(length);
         const float sampleRate = sampleRate_;
+        StereoPair* const slots = pairStorage_.get();
         int outside = 0;
         for (int n = begin; n < end; ++n)
         {
@@ -250,9 +258,9 @@ private:
             outside |= inside ? 0 : 1;
             r = inside ? r : 0.0f;
             const int older = static_cast<int>(r); // r >= 0: truncation is the floor
-            plan.write[k] = writeIndex;
-            plan.older[k] = older;
-            plan.newer[k] = older + 1 < length ? older + 1 : 0;
+            plan.write[k] = slots + writeIndex;
+            plan.older[k] = slots + older;
+            plan.newer[k] = slots + (older + 1 < length ? older + 1 : 0);
             plan.fraction[k] = static_cast<double>(r - static_cast<float>(older));
         }
         return outside != 0;

@@ -7,7 +7,7 @@
 // two builds compute the same bits.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define CAVINDEL_AVX_KERNELS 1
-#define CAVINDEL_TARGET_AVX __attribute__((target("avx")))
+#define CAVINDEL_TARGET_AVX __attribute__((target("avx2")))
 #else
 #define CAVINDEL_AVX_KERNELS 0
 #define CAVINDEL_TARGET_AVX
@@ -17,7 +17,7 @@ inline bool processorRunsAvx() noexcept
 {
 #if CAVINDEL_AVX_KERNELS
     // Also false when the operating system does not save the AVX registers.
-    return __builtin_cpu_supports("avx") != 0;
+    return __builtin_cpu_supports("avx2") != 0;
 #else
     return false;
 #endif
