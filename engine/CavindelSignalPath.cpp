@@ -391,8 +391,18 @@ forcedinline void Cavindel::computeControls(ChainControls<Channels>& controls, i
         for (size_t i = 0; i < static_cast<size_t>(count); ++i)
             controls.allpassCoefficient[k][i] = static_cast<double>(block.coefficient[k][i]);
 
-    lowDelay_.planTaps(block.lowSweep.data(), count, controls.lowTaps);
-    highDelay_.planTaps(block.sweep.data(), count, controls.highTaps);
+    // Without the crossover shift both bands' lines share their modulation, and normally all
+    // their settings: then one plan, translated, serves the high band too.
+    if (!crossoverShiftOn_ && highDelay_.runsInStepWith(lowDelay_))
+    {
+        lowDelay_.planTaps(block.lowSweep.data(), count, controls.lowTaps);
+        highDelay_.followPlan(lowDelay_, controls.lowTaps, count, controls.highTaps);
+    }
+    else
+    {
+        lowDelay_.planTaps(block.lowSweep.data(), count, controls.lowTaps);
+        highDelay_.planTaps(block.sweep.data(), count, controls.highTaps);
+    }
 
     // Each band's channels are weighted by their pan gain, then by their level, and the bands
     // summed per channel. Without the shift the bands cross the stereo field in opposite

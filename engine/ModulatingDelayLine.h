@@ -133,6 +133,43 @@ public:
         writeIndex_ = writeIndex;
     }
 
+    // True when this line's read points and ramps move exactly as other's: same length, write
+    // position, delay, depth and ramps. Two such lines given the same modulation read at the
+    // same slots, so one plan serves both (followPlan).
+    bool runsInStepWith(const ModulatingDelayLine& other) const noexcept
+    {
+        return bufferLength_ == other.bufferLength_ && writeIndex_ == other.writeIndex_ &&
+               sampleRate_ == other.sampleRate_ && delayMs_ == other.delayMs_ && depthMs_ == other.depthMs_ &&
+               delayCounter_ == other.delayCounter_ && delayRampLength_ == other.delayRampLength_ &&
+               delayStep_ == other.delayStep_ && delayTargetMs_ == other.delayTargetMs_ &&
+               depthCounter_ == other.depthCounter_ && depthRampLength_ == other.depthRampLength_ &&
+               depthStep_ == other.depthStep_ && depthTargetMs_ == other.depthTargetMs_;
+    }
+
+    // What planTaps would give with the modulation leader was planned with, for a line that ran
+    // in step with leader before leader's plan (runsInStepWith): the leader's slots translated
+    // into this line's buffer, and this line's ramps and write position moved along with it.
+    template <size_t capacity>
+    forcedinline void followPlan(const ModulatingDelayLine& leader, const TapPlan<capacity>& leaderPlan,
+                                 int count, TapPlan<capacity>& plan) noexcept
+    {
+        StereoPair* const slots = bufferLength_ > 0 ? pairStorage_.get() : emptySlots_.data();
+        const StereoPair* const leaderSlots =
+            leader.bufferLength_ > 0 ? leader.pairStorage_.get() : leader.emptySlots_.data();
+        for (size_t k = 0; k < static_cast<size_t>(count); ++k)
+        {
+            plan.write[k] = slots + (leaderPlan.write[k] - leaderSlots);
+            plan.older[k] = slots + (leaderPlan.older[k] - leaderSlots);
+            plan.newer[k] = slots + (leaderPlan.newer[k] - leaderSlots);
+            plan.fraction[k] = leaderPlan.fraction[k];
+        }
+        writeIndex_ = leader.writeIndex_;
+        delayMs_ = leader.delayMs_;
+        depthMs_ = leader.depthMs_;
+        delayCounter_ = leader.delayCounter_;
+        depthCounter_ = leader.depthCounter_;
+    }
+
     forcedinline void processMono(double& sample, double& output, float modulation) noexcept
     {
         const double value = pushFirstLane(sample, modulation).readFirstLane();
