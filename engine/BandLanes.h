@@ -44,6 +44,17 @@ struct BandLanes<double>
     static forcedinline Bands bothBands(double x) noexcept { return splat(x); }
     static forcedinline Bands perBand(double low, double high) noexcept { return makeStereoPair(low, high); }
     static forcedinline Bands allLanes(double value) noexcept { return splat(value); }
+
+    // The delay reads' weights per lane: 1 - fraction for the older slot, fraction for the newer.
+    static forcedinline void spreadPerBand(Bands* older, Bands* newer, const double* low, const double* high,
+                                           int count) noexcept
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            older[n] = perBand(1.0 - low[n], 1.0 - high[n]);
+            newer[n] = perBand(low[n], high[n]);
+        }
+    }
     static forcedinline double low(Bands x) noexcept { return x[0]; }
     static forcedinline double high(Bands x) noexcept { return x[1]; }
 
@@ -54,6 +65,18 @@ struct BandLanes<double>
         return makeStereoPair(gainLeft, gainRight);
     }
     static forcedinline Bands sharedPanGains(double, double gainRight) noexcept { return splat(gainRight); }
+
+    // Each band's pan gain and level per sample; see the kernel.
+    static forcedinline void spreadPanAndLevel(Bands* pan, Bands* level, const double* gainLeft,
+                                               const double* gainRight, const double* amplitude, int count,
+                                               bool shift) noexcept
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            pan[n] = shift ? sharedPanGains(gainLeft[n], gainRight[n]) : panGains(gainLeft[n], gainRight[n]);
+            level[n] = shift ? perBand(1.0 - amplitude[n], amplitude[n]) : allLanes(amplitude[n]);
+        }
+    }
 
     static forcedinline ModulatingDelayLine::Tap push(ModulatingDelayLine& line, double x,
                                                       float modulation) noexcept
@@ -87,6 +110,25 @@ struct BandLanes<StereoPair>
     static forcedinline Bands bothBands(StereoPair x) noexcept { return joinPairs(x, x); }
     static forcedinline Bands perBand(double low, double high) noexcept { return Bands{low, low, high, high}; }
     static forcedinline Bands allLanes(double value) noexcept { return Bands{value, value, value, value}; }
+
+    // The delay reads' weights per lane: 1 - fraction for the older slot, fraction for the newer.
+    // Written lane by lane into the vectors' doubles (vector types may alias their elements), so
+    // that the compiler vectorises the loop.
+    static forcedinline void spreadPerBand(Bands* older, Bands* newer, const double* low, const double* high,
+                                           int count) noexcept
+    {
+        auto* o = reinterpret_cast<double*>(older);
+        auto* w = reinterpret_cast<double*>(newer);
+        for (int n = 0; n < count; ++n)
+        {
+            const double l = low[n];
+            const double h = high[n];
+            o[4 * n] = o[4 * n + 1] = 1.0 - l;
+            o[4 * n + 2] = o[4 * n + 3] = 1.0 - h;
+            w[4 * n] = w[4 * n + 1] = l;
+            w[4 * n + 2] = w[4 * n + 3] = h;
+        }
+    }
     static forcedinline StereoPair low(Bands x) noexcept { return lowerPair(x); }
     static forcedinline StereoPair high(Bands x) noexcept { return upperPair(x); }
 
@@ -98,6 +140,35 @@ struct BandLanes<StereoPair>
     {
         const StereoPair shared = makeStereoPair(gainRight, gainLeft);
         return joinPairs(shared, shared);
+    }
+
+    // Each band's pan gain and level per sample, lane by lane into the vectors' doubles (see
+    // spreadPerBand): without the shift the bands cross the field in opposite directions at one
+    // level; with it they share the pan gains, and the low band's level moves against the high
+    // band's.
+    static forcedinline void spreadPanAndLevel(Bands* pan, Bands* level, const double* gainLeft,
+                                               const double* gainRight, const double* amplitude, int count,
+                                               bool shift) noexcept
+    {
+        auto* p = reinterpret_cast<double*>(pan);
+        auto* v = reinterpret_cast<double*>(level);
+        if (shift)
+        {
+            for (int n = 0; n < count; ++n)
+            {
+                p[4 * n] = p[4 * n + 2] = gainRight[n];
+                p[4 * n + 1] = p[4 * n + 3] = gainLeft[n];
+                v[4 * n] = v[4 * n + 1] = 1.0 - amplitude[n];
+                v[4 * n + 2] = v[4 * n + 3] = amplitude[n];
+            }
+            return;
+        }
+        for (int n = 0; n < count; ++n)
+        {
+            p[4 * n] = p[4 * n + 3] = gainLeft[n];
+            p[4 * n + 1] = p[4 * n + 2] = gainRight[n];
+            v[4 * n] = v[4 * n + 1] = v[4 * n + 2] = v[4 * n + 3] = amplitude[n];
+        }
     }
 
     static forcedinline ModulatingDelayLine::Tap push(ModulatingDelayLine& line, StereoPair x,

@@ -409,19 +409,10 @@ forcedinline void Cavindel::computeControls(ChainControls<Channels>& controls, i
     // directions at one level; with it they share the pan gains, and the low band's level moves
     // against the high band's. A single channel is the left one.
     const bool shift = crossoverShiftOn_;
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
-    {
-        const double low = controls.lowTaps.fraction[i];
-        const double high = controls.highTaps.fraction[i];
-        controls.olderWeight[i] = L::perBand(1.0 - low, 1.0 - high);
-        controls.newerWeight[i] = L::perBand(low, high);
-
-        const double gainLeft = block.gainLeft[i];
-        const double gainRight = block.gainRight[i];
-        const double amplitude = block.amplitude[i];
-        controls.pan[i] = shift ? L::sharedPanGains(gainLeft, gainRight) : L::panGains(gainLeft, gainRight);
-        controls.level[i] = shift ? L::perBand(1.0 - amplitude, amplitude) : L::allLanes(amplitude);
-    }
+    L::spreadPerBand(controls.olderWeight.data(), controls.newerWeight.data(), controls.lowTaps.fraction.data(),
+                     controls.highTaps.fraction.data(), count);
+    L::spreadPanAndLevel(controls.pan.data(), controls.level.data(), block.gainLeft.data(), block.gainRight.data(),
+                         block.amplitude.data(), count, shift);
 
     wetGain_.nextGains(controls.wetGain.data(), count);
     dryGain_.nextGains(controls.dryGain.data(), count);
