@@ -99,8 +99,16 @@ struct BandLanes<StereoPair>
     }
     static forcedinline void store(StereoPair x, float* left, float* right, int i) noexcept
     {
+#if defined(__GNUC__) || defined(__clang__)
+        // Both conversions in one instruction.
+        typedef float FloatPair __attribute__((vector_size(8)));
+        const FloatPair narrowed = __builtin_convertvector(x, FloatPair);
+        left[i] = narrowed[0];
+        right[i] = narrowed[1];
+#else
         left[i] = static_cast<float>(x[0]);
         right[i] = static_cast<float>(x[1]);
+#endif
     }
     static forcedinline StereoPair fromPair(StereoPair lanes) noexcept { return lanes; }
     static forcedinline void toPair(StereoPair& lanes, StereoPair x) noexcept { lanes = x; }
