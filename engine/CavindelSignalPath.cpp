@@ -435,31 +435,37 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
         const auto& lowTaps = controls.lowTaps;
         const auto& highTaps = controls.highTaps;
 
+        // Two passes over the stretch: the bands' recursive stages, then the weighting, the wet
+        // signal's stages and the mix. Each keeps its filter memories in registers; in one loop
+        // they would not all fit, and a memory that waits for its own store each sample slows
+        // every sample down.
         for (int n = 0; n < count; ++n)
         {
             const auto i = static_cast<size_t>(n);
-            Channels dry = L::load(left, right, start + n);
-            const Channels x = chain.blockDc(dry, chain.inputMemory, chain.inputGain, chain.inputFeedback);
+            const Channels input = L::load(left, right, start + n);
+            const Channels x = chain.blockDc(input, chain.inputMemory, chain.inputGain, chain.inputFeedback);
             Bands bands = chain.splitBands(x);
 
             L::toPair(*lowTaps.write[i], L::low(bands));
             L::toPair(*highTaps.write[i], L::high(bands));
-            const Bands older =
-                L::join(L::fromPair(*lowTaps.older[i]), L::fromPair(*highTaps.older[i]));
-            const Bands newer =
-                L::join(L::fromPair(*lowTaps.newer[i]), L::fromPair(*highTaps.newer[i]));
+            const Bands older = L::join(L::fromPair(*lowTaps.older[i]), L::fromPair(*highTaps.older[i]));
+            const Bands newer = L::join(L::fromPair(*lowTaps.newer[i]), L::fromPair(*highTaps.newer[i]));
             bands = controls.olderWeight[i] * older + controls.newerWeight[i] * newer;
 
             std::array<Bands, 4> coefficients;
             for (size_t k = 0; k < 4; ++k)
                 coefficients[k] = L::allLanes(controls.allpassCoefficient[k][i]);
-            bands = chain.allpassChain(bands, coefficients);
+            controls.swept[i] = chain.allpassChain(bands, coefficients);
+        }
 
-            const Bands weighted = bands * controls.pan[i] * controls.level[i];
+        for (int n = 0; n < count; ++n)
+        {
+            const auto i = static_cast<size_t>(n);
+            const Bands weighted = controls.swept[i] * controls.pan[i] * controls.level[i];
             Channels wet = L::low(weighted) + L::high(weighted);
             wet = chain.blockDc(wet, chain.outputMemory, chain.outputGain, chain.outputFeedback);
             wet = wet * L::broadcast(controls.wetGain[i]);
-            dry = dry * L::broadcast(controls.dryGain[i]);
+            const Channels dry = L::load(left, right, start + n) * L::broadcast(controls.dryGain[i]);
 
             Channels mixed = (wet + dry) * mixGain;
             mixed = mixed * L::broadcast(controls.outputGain[i]);

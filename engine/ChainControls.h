@@ -39,6 +39,9 @@ struct ChainControls
     // The delay reads' weights per lane: of the older and of the newer slot.
     std::array<Bands, size> olderWeight;
     std::array<Bands, size> newerWeight;
+    // The bands after the all-passes: the first pass over the stretch leaves them here for the
+    // second.
+    std::array<Bands, size> swept;
     // Pan gain and level per lane, applied one after the other.
     std::array<Bands, size> pan;
     std::array<Bands, size> level;
