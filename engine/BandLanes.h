@@ -110,14 +110,35 @@ struct BandLanes<StereoPair>
         right[i] = static_cast<float>(x[1]);
 #endif
     }
-    static forcedinline StereoPair fromPair(StereoPair lanes) noexcept { return lanes; }
-    static forcedinline void toPair(StereoPair& lanes, StereoPair x) noexcept { lanes = x; }
-    static forcedinline StereoPair broadcast(double value) noexcept { return splat(value); }
+    static forcedinline StereoPair fromPair(StereoPair lanes) noexcept
+    {
+        return lanes;
+    }
+    static forcedinline void toPair(StereoPair& lanes, StereoPair x) noexcept
+    {
+        lanes = x;
+    }
+    static forcedinline StereoPair broadcast(double value) noexcept
+    {
+        return splat(value);
+    }
 
-    static forcedinline Bands join(StereoPair low, StereoPair high) noexcept { return joinPairs(low, high); }
-    static forcedinline Bands bothBands(StereoPair x) noexcept { return joinPairs(x, x); }
-    static forcedinline Bands perBand(double low, double high) noexcept { return Bands{low, low, high, high}; }
-    static forcedinline Bands allLanes(double value) noexcept { return Bands{value, value, value, value}; }
+    static forcedinline Bands join(StereoPair low, StereoPair high) noexcept
+    {
+        return joinPairs(low, high);
+    }
+    static forcedinline Bands bothBands(StereoPair x) noexcept
+    {
+        return joinPairs(x, x);
+    }
+    static forcedinline Bands perBand(double low, double high) noexcept
+    {
+        return Bands{low, low, high, high};
+    }
+    static forcedinline Bands allLanes(double value) noexcept
+    {
+        return Bands{value, value, value, value};
+    }
 
     // The delay reads' weights per lane: 1 - fraction for the older slot, fraction for the newer.
     // Written lane by lane into the vectors' doubles (vector types may alias their elements), so
@@ -137,8 +158,14 @@ struct BandLanes<StereoPair>
             w[4 * n + 2] = w[4 * n + 3] = h;
         }
     }
-    static forcedinline StereoPair low(Bands x) noexcept { return lowerPair(x); }
-    static forcedinline StereoPair high(Bands x) noexcept { return upperPair(x); }
+    static forcedinline StereoPair low(Bands x) noexcept
+    {
+        return lowerPair(x);
+    }
+    static forcedinline StereoPair high(Bands x) noexcept
+    {
+        return upperPair(x);
+    }
 
     static forcedinline Bands panGains(double gainLeft, double gainRight) noexcept
     {

@@ -136,10 +136,13 @@ private:
 
     // The control signals of a stretch of samples: oscillators, distance smoother, all-pass
     // sweeps and pan gains, then their lanes for the chain, the delay reads and the gains.
-    void computeModulation(ModulationBlock& block, int count, bool withPan) noexcept;
+    void computeModulation(ModulationBlock& block, int count, bool withPan, bool oscillatorsTicked) noexcept;
     void tickOscillators(ModulationBlock& block, int count) noexcept;
+    bool oscillatorsInStep() const noexcept;
+    void tickInStep(OscBaseClass::TableReader& cosine, OscBaseClass::TableReader& sine,
+                    ModulationBlock& block, size_t i) noexcept;
     template <typename Channels>
-    void computeControls(ChainControls<Channels>& controls, int count) noexcept;
+    void computeControls(ChainControls<Channels>& controls, int count, bool oscillatorsTicked) noexcept;
 
     // Added to the distance smoother's target: keeps the smoother out of denormals.
     static constexpr float distanceOffset = 1.0e-20f;

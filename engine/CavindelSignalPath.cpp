@@ -201,7 +201,8 @@ struct ChainRegisters
         for (size_t k = 0; k < crossoverHistory.size(); ++k)
             crossoverHistory[k] =
                 L::join(L::fromPair(lowpass.historyLanes()[k]), L::fromPair(highpass.historyLanes()[k]));
-        allpassInput = L::join(L::fromPair(allpass[0].previousInput_), L::fromPair(allpass[4].previousInput_));
+        allpassInput =
+            L::join(L::fromPair(allpass[0].previousInput_), L::fromPair(allpass[4].previousInput_));
         for (size_t k = 0; k < 4; ++k)
             allpassOutput[k] =
                 L::join(L::fromPair(allpass[k].previousOutput_), L::fromPair(allpass[4 + k].previousOutput_));
@@ -267,6 +268,25 @@ struct ChainRegisters
 };
 } // namespace
 
+// While no glide runs and both stand at the same position, one advance serves both.
+bool Cavindel::oscillatorsInStep() const noexcept
+{
+    if (!cosLfo_.isGlideSettled() || !sineLfo_.isGlideSettled())
+        return false;
+    const auto cosine = cosLfo_.readStretch();
+    const auto sine = sineLfo_.readStretch();
+    return cosine.position == sine.position && cosine.increment == sine.increment;
+}
+
+forcedinline void Cavindel::tickInStep(OscBaseClass::TableReader& cosine, OscBaseClass::TableReader& sine,
+                                       ModulationBlock& block, size_t i) noexcept
+{
+    const float position = cosine.position;
+    block.cosine[i] = static_cast<double>(cosine.at(position));
+    block.sine[i] = static_cast<double>(sine.at(position));
+    cosine.advance();
+}
+
 forcedinline void Cavindel::tickOscillators(ModulationBlock& block, int count) noexcept
 {
     if (!cosLfo_.isGlideSettled() || !sineLfo_.isGlideSettled())
@@ -284,15 +304,10 @@ forcedinline void Cavindel::tickOscillators(ModulationBlock& block, int count) n
     // interpolation weight serve both tables.
     auto cosine = cosLfo_.readStretch();
     auto sine = sineLfo_.readStretch();
-    if (cosine.position == sine.position && cosine.increment == sine.increment)
+    if (oscillatorsInStep())
     {
         for (size_t i = 0; i < static_cast<size_t>(count); ++i)
-        {
-            const float position = cosine.position;
-            block.cosine[i] = static_cast<double>(cosine.at(position));
-            block.sine[i] = static_cast<double>(sine.at(position));
-            cosine.advance();
-        }
+            tickInStep(cosine, sine, block, i);
         sine.position = cosine.position;
     }
     else
@@ -307,11 +322,13 @@ forcedinline void Cavindel::tickOscillators(ModulationBlock& block, int count) n
     sineLfo_.resume(sine);
 }
 
-forcedinline void Cavindel::computeModulation(ModulationBlock& block, int count, bool withPan) noexcept
+forcedinline void Cavindel::computeModulation(ModulationBlock& block, int count, bool withPan,
+                                              bool oscillatorsTicked) noexcept
 {
     // The recurrences first (oscillators, distance smoother), then the per-sample arithmetic in
     // plain loops over the stretch, which the compiler turns into vector operations.
-    tickOscillators(block, count);
+    if (!oscillatorsTicked)
+        tickOscillators(block, count);
 
     // Once the smoother has reached its target it stays there to the last bit.
     const float target = distance_ + distanceOffset;
@@ -381,11 +398,12 @@ forcedinline void Cavindel::computeModulation(ModulationBlock& block, int count,
 }
 
 template <typename Channels>
-forcedinline void Cavindel::computeControls(ChainControls<Channels>& controls, int count) noexcept
+forcedinline void Cavindel::computeControls(ChainControls<Channels>& controls, int count,
+                                            bool oscillatorsTicked) noexcept
 {
     using L = BandLanes<Channels>;
     auto& block = controls.modulation;
-    computeModulation(block, count, L::alwaysPanned || stereoOnRequested_);
+    computeModulation(block, count, L::alwaysPanned || stereoOnRequested_, oscillatorsTicked);
 
     for (size_t k = 0; k < controls.allpassCoefficient.size(); ++k)
         for (size_t i = 0; i < static_cast<size_t>(count); ++i)
@@ -409,10 +427,10 @@ forcedinline void Cavindel::computeControls(ChainControls<Channels>& controls, i
     // directions at one level; with it they share the pan gains, and the low band's level moves
     // against the high band's. A single channel is the left one.
     const bool shift = crossoverShiftOn_;
-    L::spreadPerBand(controls.olderWeight.data(), controls.newerWeight.data(), controls.lowTaps.fraction.data(),
-                     controls.highTaps.fraction.data(), count);
-    L::spreadPanAndLevel(controls.pan.data(), controls.level.data(), block.gainLeft.data(), block.gainRight.data(),
-                         block.amplitude.data(), count, shift);
+    L::spreadPerBand(controls.olderWeight.data(), controls.newerWeight.data(),
+                     controls.lowTaps.fraction.data(), controls.highTaps.fraction.data(), count);
+    L::spreadPanAndLevel(controls.pan.data(), controls.level.data(), block.gainLeft.data(),
+                         block.gainRight.data(), block.amplitude.data(), count, shift);
 
     wetGain_.nextGains(controls.wetGain.data(), count);
     dryGain_.nextGains(controls.dryGain.data(), count);
@@ -428,10 +446,11 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
     ChainControls<Channels> controls;
     ChainRegisters<Channels> chain(inputDcBlocker_, lowpass_, highpass_, allpass_, outputDcBlocker_);
 
+    bool oscillatorsTicked = false;
     for (int start = 0; start < numSamples; start += ModulationBlock::size)
     {
         const int count = std::min(ModulationBlock::size, numSamples - start);
-        computeControls(controls, count);
+        computeControls(controls, count, oscillatorsTicked);
         const auto& lowTaps = controls.lowTaps;
         const auto& highTaps = controls.highTaps;
 
@@ -458,7 +477,7 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
             controls.swept[i] = chain.allpassChain(bands, coefficients);
         }
 
-        for (int n = 0; n < count; ++n)
+        const auto mixSample = [&](int n)
         {
             const auto i = static_cast<size_t>(n);
             const Bands weighted = controls.swept[i] * controls.pan[i] * controls.level[i];
@@ -470,7 +489,28 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
             Channels mixed = (wet + dry) * mixGain;
             mixed = mixed * L::broadcast(controls.outputGain[i]);
             L::store(mixed, left, right, start + n);
+        };
+
+        // The oscillators' advances wait each on the one before; the mixing pass has room beside
+        // them, so it also ticks the oscillators for the next stretch of this block (their
+        // outputs are no longer needed for this one).
+        const int nextCount = std::min(ModulationBlock::size, numSamples - start - count);
+        oscillatorsTicked = nextCount > 0 && oscillatorsInStep();
+        if (oscillatorsTicked)
+        {
+            auto cosine = cosLfo_.readStretch();
+            auto sine = sineLfo_.readStretch();
+            for (int n = 0; n < nextCount; ++n)
+            {
+                mixSample(n);
+                tickInStep(cosine, sine, controls.modulation, static_cast<size_t>(n));
+            }
+            sine.position = cosine.position;
+            cosLfo_.resume(cosine);
+            sineLfo_.resume(sine);
         }
+        for (int n = oscillatorsTicked ? nextCount : 0; n < count; ++n)
+            mixSample(n);
     }
 
     chain.giveBack(inputDcBlocker_, lowpass_, highpass_, allpass_, outputDcBlocker_);

@@ -57,7 +57,8 @@ public:
             const int i = static_cast<int>(p) & (tableSize - 1);
             const float frac = p - static_cast<float>(i);
             const int j = (i + 1) & (tableSize - 1);
-            return (1.0f - frac) * (*table)[static_cast<std::size_t>(i)] + frac * (*table)[static_cast<std::size_t>(j)];
+            return (1.0f - frac) * (*table)[static_cast<std::size_t>(i)] +
+                   frac * (*table)[static_cast<std::size_t>(j)];
         }
 
         // The advance with a single wrap.
@@ -75,7 +76,10 @@ public:
     };
 
     // True while no glide runs: every tick then advances by the same amount.
-    bool isGlideSettled() const noexcept { return increment_ == lastTarget_ && glideCounter_ >= glideLength_; }
+    bool isGlideSettled() const noexcept
+    {
+        return increment_ == lastTarget_ && glideCounter_ >= glideLength_;
+    }
 
 protected:
     TableReader readerFor(const Table& table, float position) const noexcept
