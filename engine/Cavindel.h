@@ -100,14 +100,9 @@ public:
     void processKernelMono(float* samples, int numSamples);
     void processKernelStereo(float* left, float* right, int numSamples);
 
-    // The build of the kernels this module runs: AVX by default where the processor has it,
-    // otherwise the x86-64 baseline. Both give the same bits; asking for AVX on a processor
-    // without it keeps the baseline.
-    enum class KernelBuild
-    {
-        baseline,
-        avx
-    };
+    // The build of the kernels this module runs: the best the processor supports, unless set
+    // lower. All builds give the same bits; asking for one the processor lacks keeps the best it
+    // has.
     void setKernelBuild(KernelBuild build) noexcept;
     KernelBuild getKernelBuild() const noexcept { return kernelBuild_; }
 
@@ -129,9 +124,11 @@ private:
     // StereoPair for two channels travelling together.
     template <typename Channels>
     void runSignalChain(float* left, float* right, int numSamples);
-#if CAVINDEL_AVX_KERNELS
+#if CAVINDEL_VECTOR_KERNELS
     CAVINDEL_TARGET_AVX void processKernelMonoAvx(float* samples, int numSamples);
     CAVINDEL_TARGET_AVX void processKernelStereoAvx(float* left, float* right, int numSamples);
+    CAVINDEL_TARGET_AVX2 void processKernelMonoAvx2(float* samples, int numSamples);
+    CAVINDEL_TARGET_AVX2 void processKernelStereoAvx2(float* left, float* right, int numSamples);
 #endif
 
     // The control signals of a stretch of samples: oscillators, distance smoother, all-pass
@@ -191,7 +188,7 @@ private:
     float lastValidRateHz_ = 0.01f;
 
     std::unique_ptr<float[]> parameterStorage_;
-    KernelBuild kernelBuild_ = processorRunsAvx() ? KernelBuild::avx : KernelBuild::baseline;
+    KernelBuild kernelBuild_ = bestKernelBuild();
 
     // Hand-over from parameter threads to the audio thread. Bit i of pendingChanges_ asks for
     // setParameter(i), bit 16 + i for updateParameter(i); one word, so a set and the update that

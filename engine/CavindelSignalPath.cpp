@@ -518,7 +518,9 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
 
 void Cavindel::processKernelMono(float* samples, int numSamples)
 {
-#if CAVINDEL_AVX_KERNELS
+#if CAVINDEL_VECTOR_KERNELS
+    if (kernelBuild_ == KernelBuild::avx2)
+        return processKernelMonoAvx2(samples, numSamples);
     if (kernelBuild_ == KernelBuild::avx)
         return processKernelMonoAvx(samples, numSamples);
 #endif
@@ -527,14 +529,16 @@ void Cavindel::processKernelMono(float* samples, int numSamples)
 
 void Cavindel::processKernelStereo(float* left, float* right, int numSamples)
 {
-#if CAVINDEL_AVX_KERNELS
+#if CAVINDEL_VECTOR_KERNELS
+    if (kernelBuild_ == KernelBuild::avx2)
+        return processKernelStereoAvx2(left, right, numSamples);
     if (kernelBuild_ == KernelBuild::avx)
         return processKernelStereoAvx(left, right, numSamples);
 #endif
     runSignalChain<StereoPair>(left, right, numSamples);
 }
 
-#if CAVINDEL_AVX_KERNELS
+#if CAVINDEL_VECTOR_KERNELS
 CAVINDEL_TARGET_AVX void Cavindel::processKernelMonoAvx(float* samples, int numSamples)
 {
     runSignalChain<double>(samples, nullptr, numSamples);
@@ -544,9 +548,19 @@ CAVINDEL_TARGET_AVX void Cavindel::processKernelStereoAvx(float* left, float* ri
 {
     runSignalChain<StereoPair>(left, right, numSamples);
 }
+
+CAVINDEL_TARGET_AVX2 void Cavindel::processKernelMonoAvx2(float* samples, int numSamples)
+{
+    runSignalChain<double>(samples, nullptr, numSamples);
+}
+
+CAVINDEL_TARGET_AVX2 void Cavindel::processKernelStereoAvx2(float* left, float* right, int numSamples)
+{
+    runSignalChain<StereoPair>(left, right, numSamples);
+}
 #endif
 
 void Cavindel::setKernelBuild(KernelBuild build) noexcept
 {
-    kernelBuild_ = build == KernelBuild::avx && processorRunsAvx() ? KernelBuild::avx : KernelBuild::baseline;
+    kernelBuild_ = std::min(build, bestKernelBuild());
 }

@@ -61,9 +61,10 @@ std::ostream& operator<<(std::ostream& stream, const ReferenceCase& c)
     return stream << c.name;
 }
 
-std::uint64_t render(const ReferenceCase& c)
+std::uint64_t render(const ReferenceCase& c, KernelBuild build)
 {
     auto module = makePrepared(c.sampleRate, c.blockSize, c.values, 96.0f);
+    module->setKernelBuild(build);
     constexpr size_t length = 24000;
     auto left = noise(length, 11);
     auto right = noise(length, 12);
@@ -158,11 +159,25 @@ class CavindelReferenceOutput : public ::testing::TestWithParam<ReferenceCase>
 };
 } // namespace
 
-TEST_P(CavindelReferenceOutput, MatchesItsFingerprint)
+// Every build of the kernels this processor runs (the x86-64 baseline always, AVX and AVX2
+// where present) must give the same bits.
+TEST_P(CavindelReferenceOutput, MatchesItsFingerprintInEveryKernelBuild)
 {
     const auto& c = GetParam();
-    const auto actual = render(c);
-    EXPECT_EQ(actual, c.expected) << c.name << ": 0x" << std::hex << actual;
+    const struct
+    {
+        KernelBuild build;
+        const char* name;
+    } builds[] = {
+        {KernelBuild::baseline, "baseline"}, {KernelBuild::avx, "AVX"}, {KernelBuild::avx2, "AVX2"}};
+
+    for (const auto& build : builds)
+    {
+        if (build.build > bestKernelBuild())
+            continue;
+        const auto actual = render(c, build.build);
+        EXPECT_EQ(actual, c.expected) << c.name << ", " << build.name << " build: 0x" << std::hex << actual;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CavindelReferenceOutput, ::testing::ValuesIn(referenceCases()),
