@@ -125,14 +125,19 @@ void Cavindel::setSampleRate(float sampleRate)
 
 void Cavindel::clearState()
 {
+    clearStateExceptDelayLines();
+    lowDelay_.clearState();
+    highDelay_.clearState();
+}
+
+void Cavindel::clearStateExceptDelayLines()
+{
     sineLfo_.clearState();
     cosLfo_.clearState();
     smoothedDistance_ = distanceOffset;
     inputDcBlocker_.clearState();
     for (auto& stage : allpass_)
         stage.clear();
-    lowDelay_.clearState();
-    highDelay_.clearState();
     lowpass_.clearState();
     highpass_.clearState();
     outputDcBlocker_.clearState();

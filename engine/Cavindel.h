@@ -118,17 +118,20 @@ private:
     void processInChunks(float* left, float* right, int numSamples);
     void processChunk(float* left, float* right, int numSamples);
     void runKernel(float* left, float* right, int numSamples);
-    void crossfade(float* left, float* right, int numSamples);
+    void clearStateExceptDelayLines();
 
     // The signal chain of both kernels: Channels is double for one channel (right unused) and
     // StereoPair for two channels travelling together.
+    // With fading, the on/off crossfade is mixed in as the kernel stores each sample.
     template <typename Channels>
-    void runSignalChain(float* left, float* right, int numSamples);
+    void runSignalChain(float* left, float* right, int numSamples, bool fading);
+    void kernelMono(float* samples, int numSamples, bool fading);
+    void kernelStereo(float* left, float* right, int numSamples, bool fading);
 #if CAVINDEL_VECTOR_KERNELS
-    CAVINDEL_TARGET_AVX void processKernelMonoAvx(float* samples, int numSamples);
-    CAVINDEL_TARGET_AVX void processKernelStereoAvx(float* left, float* right, int numSamples);
-    CAVINDEL_TARGET_AVX2 void processKernelMonoAvx2(float* samples, int numSamples);
-    CAVINDEL_TARGET_AVX2 void processKernelStereoAvx2(float* left, float* right, int numSamples);
+    CAVINDEL_TARGET_AVX void kernelMonoAvx(float* samples, int numSamples, bool fading);
+    CAVINDEL_TARGET_AVX void kernelStereoAvx(float* left, float* right, int numSamples, bool fading);
+    CAVINDEL_TARGET_AVX2 void kernelMonoAvx2(float* samples, int numSamples, bool fading);
+    CAVINDEL_TARGET_AVX2 void kernelStereoAvx2(float* left, float* right, int numSamples, bool fading);
 #endif
 
     // The control signals of a stretch of samples: oscillators, distance smoother, all-pass

@@ -86,78 +86,29 @@ void Cavindel::processInChunks(float* left, float* right, int numSamples)
 
 void Cavindel::processChunk(float* left, float* right, int numSamples)
 {
-    switch (bypassState_)
+    if (bypassState_ == BypassState::Off)
     {
-        case BypassState::On:
-            runKernel(left, right, numSamples);
-            break;
-
-        case BypassState::FadingIn:
-        case BypassState::FadingOut:
-            std::copy(left, left + numSamples, dryBufferLeft_.get());
-            if (right != nullptr)
-                std::copy(right, right + numSamples, dryBufferRight_.get());
-            runKernel(left, right, numSamples);
-            crossfade(left, right, numSamples);
-
-            // Once faded out, the next switch-on starts from silent delay lines and filters and
-            // from the oscillators' start positions.
-            if (bypassState_ == BypassState::Off)
-                clearState();
-            break;
-
-        case BypassState::Off:
-            break;
+        // Nothing else to do: silence a stretch of the delay lines a fade-out left behind, a few
+        // times the block's length per block, so that no block pays for a whole buffer.
+        lowDelay_.clearSome(4 * numSamples);
+        highDelay_.clearSome(4 * numSamples);
+        return;
     }
-}
 
-void Cavindel::runKernel(float* left, float* right, int numSamples)
-{
+    // While a fade runs, the kernel mixes the dry input in as it stores each sample.
+    const bool fading = bypassState_ != BypassState::On;
     if (right != nullptr)
-        processKernelStereo(left, right, numSamples);
+        kernelStereo(left, right, numSamples, fading);
     else
-        processKernelMono(left, numSamples);
-}
+        kernelMono(left, numSamples, fading);
 
-void Cavindel::crossfade(float* left, float* right, int numSamples)
-{
-    const float* dryLeft = dryBufferLeft_.get();
-    const float* dryRight = dryBufferRight_.get();
-
-    for (int i = 0; i < numSamples; ++i)
+    // Once faded out, the next switch-on starts from silent delay lines and filters and from the
+    // oscillators' start positions; the delay lines are silenced over the blocks that follow.
+    if (bypassState_ == BypassState::Off)
     {
-        left[i] = dryLeft[i] * fadeDryGain_ + left[i] * fadeWetGain_;
-        if (right != nullptr)
-            right[i] = dryRight[i] * fadeDryGain_ + right[i] * fadeWetGain_;
-
-        if (bypassState_ == BypassState::FadingIn)
-        {
-            if (fadeWetGain_ < 1.0f)
-            {
-                fadeDryGain_ = fadeDryGain_ - fadeStep_;
-                fadeWetGain_ = fadeStep_ + fadeWetGain_;
-            }
-            else
-            {
-                fadeDryGain_ = 0.0f;
-                fadeWetGain_ = 1.0f;
-                bypassState_ = BypassState::On;
-            }
-        }
-        else if (bypassState_ == BypassState::FadingOut)
-        {
-            if (fadeDryGain_ < 1.0f)
-            {
-                fadeDryGain_ = fadeDryGain_ + fadeStep_;
-                fadeWetGain_ = fadeWetGain_ - fadeStep_;
-            }
-            else
-            {
-                fadeWetGain_ = 0.0f;
-                fadeDryGain_ = 1.0f;
-                bypassState_ = BypassState::Off;
-            }
-        }
+        clearStateExceptDelayLines();
+        lowDelay_.startClearing();
+        highDelay_.startClearing();
     }
 }
 
@@ -264,6 +215,63 @@ struct ChainRegisters
             x = y;
         }
         return x;
+    }
+};
+
+// The on/off crossfade, sample by sample: each sample is the dry input times the dry gain plus
+// the effect's output times the wet gain, and the gains then move one step toward the state
+// the fade heads for, which they reach exactly before the state changes.
+template <typename Channels>
+struct OnOffFade
+{
+    using BypassState = Cavindel::BypassState;
+
+    BypassState state;
+    float dryGain;
+    float wetGain;
+    float step;
+
+    forcedinline void mix(Channels mixed, float* left, float* right, int i) noexcept
+    {
+        const float dryLeft = left[i];
+        const float dryRight = right != nullptr ? right[i] : 0.0f;
+        BandLanes<Channels>::store(mixed, left, right, i);
+        left[i] = dryLeft * dryGain + left[i] * wetGain;
+        if (right != nullptr)
+            right[i] = dryRight * dryGain + right[i] * wetGain;
+        advance();
+    }
+
+    forcedinline void advance() noexcept
+    {
+        if (state == BypassState::FadingIn)
+        {
+            if (wetGain < 1.0f)
+            {
+                dryGain = dryGain - step;
+                wetGain = step + wetGain;
+            }
+            else
+            {
+                dryGain = 0.0f;
+                wetGain = 1.0f;
+                state = BypassState::On;
+            }
+        }
+        else if (state == BypassState::FadingOut)
+        {
+            if (dryGain < 1.0f)
+            {
+                dryGain = dryGain + step;
+                wetGain = wetGain - step;
+            }
+            else
+            {
+                wetGain = 0.0f;
+                dryGain = 1.0f;
+                state = BypassState::Off;
+            }
+        }
     }
 };
 } // namespace
@@ -438,13 +446,14 @@ forcedinline void Cavindel::computeControls(ChainControls<Channels>& controls, i
 }
 
 template <typename Channels>
-forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSamples)
+forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSamples, bool fading)
 {
     using L = BandLanes<Channels>;
     using Bands = typename L::Bands;
     const Channels mixGain = L::broadcast(mixCompensation(mix_));
     ChainControls<Channels> controls;
     ChainRegisters<Channels> chain(inputDcBlocker_, lowpass_, highpass_, allpass_, outputDcBlocker_);
+    OnOffFade<Channels> fade{bypassState_, fadeDryGain_, fadeWetGain_, fadeStep_};
 
     bool oscillatorsTicked = false;
     for (int start = 0; start < numSamples; start += ModulationBlock::size)
@@ -488,7 +497,10 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
 
             Channels mixed = (wet + dry) * mixGain;
             mixed = mixed * L::broadcast(controls.outputGain[i]);
-            L::store(mixed, left, right, start + n);
+            if (fading)
+                fade.mix(mixed, left, right, start + n);
+            else
+                L::store(mixed, left, right, start + n);
         };
 
         // The oscillators' advances wait each on the one before; the mixing pass has room beside
@@ -514,49 +526,65 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
     }
 
     chain.giveBack(inputDcBlocker_, lowpass_, highpass_, allpass_, outputDcBlocker_);
+    if (fading)
+    {
+        bypassState_ = fade.state;
+        fadeDryGain_ = fade.dryGain;
+        fadeWetGain_ = fade.wetGain;
+    }
 }
 
 void Cavindel::processKernelMono(float* samples, int numSamples)
 {
-#if CAVINDEL_VECTOR_KERNELS
-    if (kernelBuild_ == KernelBuild::avx2)
-        return processKernelMonoAvx2(samples, numSamples);
-    if (kernelBuild_ == KernelBuild::avx)
-        return processKernelMonoAvx(samples, numSamples);
-#endif
-    runSignalChain<double>(samples, nullptr, numSamples);
+    kernelMono(samples, numSamples, false);
 }
 
 void Cavindel::processKernelStereo(float* left, float* right, int numSamples)
 {
+    kernelStereo(left, right, numSamples, false);
+}
+
+void Cavindel::kernelMono(float* samples, int numSamples, bool fading)
+{
 #if CAVINDEL_VECTOR_KERNELS
     if (kernelBuild_ == KernelBuild::avx2)
-        return processKernelStereoAvx2(left, right, numSamples);
+        return kernelMonoAvx2(samples, numSamples, fading);
     if (kernelBuild_ == KernelBuild::avx)
-        return processKernelStereoAvx(left, right, numSamples);
+        return kernelMonoAvx(samples, numSamples, fading);
 #endif
-    runSignalChain<StereoPair>(left, right, numSamples);
+    runSignalChain<double>(samples, nullptr, numSamples, fading);
+}
+
+void Cavindel::kernelStereo(float* left, float* right, int numSamples, bool fading)
+{
+#if CAVINDEL_VECTOR_KERNELS
+    if (kernelBuild_ == KernelBuild::avx2)
+        return kernelStereoAvx2(left, right, numSamples, fading);
+    if (kernelBuild_ == KernelBuild::avx)
+        return kernelStereoAvx(left, right, numSamples, fading);
+#endif
+    runSignalChain<StereoPair>(left, right, numSamples, fading);
 }
 
 #if CAVINDEL_VECTOR_KERNELS
-CAVINDEL_TARGET_AVX void Cavindel::processKernelMonoAvx(float* samples, int numSamples)
+CAVINDEL_TARGET_AVX void Cavindel::kernelMonoAvx(float* samples, int numSamples, bool fading)
 {
-    runSignalChain<double>(samples, nullptr, numSamples);
+    runSignalChain<double>(samples, nullptr, numSamples, fading);
 }
 
-CAVINDEL_TARGET_AVX void Cavindel::processKernelStereoAvx(float* left, float* right, int numSamples)
+CAVINDEL_TARGET_AVX void Cavindel::kernelStereoAvx(float* left, float* right, int numSamples, bool fading)
 {
-    runSignalChain<StereoPair>(left, right, numSamples);
+    runSignalChain<StereoPair>(left, right, numSamples, fading);
 }
 
-CAVINDEL_TARGET_AVX2 void Cavindel::processKernelMonoAvx2(float* samples, int numSamples)
+CAVINDEL_TARGET_AVX2 void Cavindel::kernelMonoAvx2(float* samples, int numSamples, bool fading)
 {
-    runSignalChain<double>(samples, nullptr, numSamples);
+    runSignalChain<double>(samples, nullptr, numSamples, fading);
 }
 
-CAVINDEL_TARGET_AVX2 void Cavindel::processKernelStereoAvx2(float* left, float* right, int numSamples)
+CAVINDEL_TARGET_AVX2 void Cavindel::kernelStereoAvx2(float* left, float* right, int numSamples, bool fading)
 {
-    runSignalChain<StereoPair>(left, right, numSamples);
+    runSignalChain<StereoPair>(left, right, numSamples, fading);
 }
 #endif
 

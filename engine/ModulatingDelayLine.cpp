@@ -53,6 +53,7 @@ void ModulatingDelayLine::allocateBuffers()
     bufferLength_ = static_cast<int>(length);
 
     pairStorage_.reset();
+    slotsToClear_ = 0;
     if (bufferLength_ > 0)
         pairStorage_ = std::make_unique<StereoPair[]>(static_cast<std::size_t>(bufferLength_));
 
@@ -61,8 +62,22 @@ void ModulatingDelayLine::allocateBuffers()
         writeIndex_ = 0;
 }
 
+void ModulatingDelayLine::startClearing() noexcept
+{
+    writeIndex_ = 0;
+    slotsToClear_ = pairStorage_ != nullptr ? bufferLength_ : 0;
+}
+
+void ModulatingDelayLine::clearSome(int slots) noexcept
+{
+    const int count = std::min(std::max(slots, 0), slotsToClear_);
+    slotsToClear_ -= count;
+    std::fill(pairStorage_.get() + slotsToClear_, pairStorage_.get() + slotsToClear_ + count, StereoPair{});
+}
+
 void ModulatingDelayLine::clearBuffers() noexcept
 {
+    slotsToClear_ = 0;
     if (bufferLength_ <= 0)
         return;
     if (pairStorage_ != nullptr)

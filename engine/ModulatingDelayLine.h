@@ -21,6 +21,13 @@ public:
 
     void setSampleRate(float sampleRate) override;
     void clearState() override;
+    // clearState spread over time: the write position goes back to the start at once, and the
+    // memory is silenced piece by piece (clearSome), for a caller that knows it will not read
+    // the line for a while and must not spend a whole buffer's clearing on one block. Any use of
+    // the line before the last piece finishes the clearing first.
+    void startClearing() noexcept;
+    void clearSome(int slots) noexcept;
+    bool isClearing() const noexcept { return slotsToClear_ > 0; }
     void initialise() override;
     void update() override;
 
@@ -85,6 +92,7 @@ public:
     template <size_t capacity>
     forcedinline void planTaps(const float* modulation, int count, TapPlan<capacity>& plan) noexcept
     {
+        finishClearing();
         const int length = bufferLength_;
         if (length <= 0)
         {
@@ -153,6 +161,7 @@ public:
     forcedinline void followPlan(const ModulatingDelayLine& leader, const TapPlan<capacity>& leaderPlan,
                                  int count, TapPlan<capacity>& plan) noexcept
     {
+        finishClearing();
         StereoPair* const slots = bufferLength_ > 0 ? pairStorage_.get() : emptySlots_.data();
         const StereoPair* const leaderSlots =
             leader.bufferLength_ > 0 ? leader.pairStorage_.get() : leader.emptySlots_.data();
@@ -225,6 +234,7 @@ private:
     template <typename Store>
     forcedinline Tap pushWith(Store store, float modulation) noexcept
     {
+        finishClearing();
         stepRamps();
         const int length = bufferLength_;
         if (length <= 0)
@@ -357,6 +367,11 @@ private:
 
     void allocateBuffers();
     void clearBuffers() noexcept;
+    forcedinline void finishClearing() noexcept
+    {
+        if (slotsToClear_ > 0)
+            clearSome(slotsToClear_);
+    }
 
     float maxDelayMs_ = 2000.0f;
     float bufferLengthMs_ = 2110.0f;
@@ -377,6 +392,8 @@ private:
     double* bufferData() const noexcept { return reinterpret_cast<double*>(pairStorage_.get()); }
     int bufferLength_ = 0;
     int writeIndex_ = 0;
+    // Slots still to be silenced by clearSome, from the end of the buffer down.
+    int slotsToClear_ = 0;
     // A line without memory writes into the first and reads the second, which stays silent.
     std::array<StereoPair, 2> emptySlots_{};
 

@@ -100,26 +100,37 @@ INSTANTIATE_TEST_SUITE_P(SampleRates, CavindelFade,
 TEST(CavindelBypass, SwitchingOnAgainStartsFromTheSameStateWhateverPlayedBefore)
 {
     // A fade-out clears delay lines, filters and the rotation; two modules that played
-    // different audio for different times before sound the same once switched on again.
-    auto cycle = [](size_t warmUpLength, unsigned seed)
+    // different audio for different times before sound the same once switched on again. The
+    // delay lines are silenced over the blocks after the fade, so the cases switch on again
+    // after the clearing is long done, in the block right after the fade, and half-way through.
+    struct Case
     {
-        auto module = makePrepared(48000.0f, 256, hostDefaults());
-        auto warmUp = noise(warmUpLength, seed);
-        processMono(*module, warmUp, 256);
-        change(*module, kOnBypass, 0.0f);
-        auto fadeOut = noise(2048, seed + 1);
-        processMono(*module, fadeOut, 256);
-        change(*module, kOnBypass, 1.0f);
-        return module;
+        size_t offLength;
+        int blockSize;
     };
-    auto first = cycle(48000, 5);
-    auto second = cycle(12345, 17);
+    for (const auto& c : {Case{2048, 256}, Case{256, 256}, Case{320, 32}})
+    {
+        auto cycle = [&c](size_t warmUpLength, unsigned seed)
+        {
+            auto module = makePrepared(48000.0f, c.blockSize, hostDefaults());
+            auto warmUp = noise(warmUpLength, seed);
+            processMono(*module, warmUp, c.blockSize);
+            change(*module, kOnBypass, 0.0f);
+            auto fadeOut = noise(c.offLength, seed + 1);
+            processMono(*module, fadeOut, c.blockSize);
+            EXPECT_EQ(module->getBypassState(), Cavindel::BypassState::Off);
+            change(*module, kOnBypass, 1.0f);
+            return module;
+        };
+        auto first = cycle(48000, 5);
+        auto second = cycle(12345, 17);
 
-    auto a = noise(24000, 9);
-    auto b = a;
-    processMono(*first, a, 256);
-    processMono(*second, b, 256);
-    EXPECT_EQ(a, b);
+        auto a = noise(24000, 9);
+        auto b = a;
+        processMono(*first, a, c.blockSize);
+        processMono(*second, b, c.blockSize);
+        EXPECT_EQ(a, b) << "off for " << c.offLength << " samples in blocks of " << c.blockSize;
+    }
 }
 
 TEST(CavindelMix, MixZeroAtUnityLevelGivesBackTheInputExactly)

@@ -375,3 +375,22 @@ TEST(DelayLineTest, UnpreparedLineIsSilent)
     EXPECT_EQ(left, 0.0);
     EXPECT_EQ(rightOut, 0.0);
 }
+
+TEST(DelayLineTest, ClearingInPiecesIsFinishedBeforeTheLineIsReadAgain)
+{
+    // Ten samples of delay at 1 kHz: after the write position goes back to the start, the first
+    // reads land at the end of the buffer, where the old audio lay.
+    for (const int piece : {0, 2, 1000})
+    {
+        auto line = makeLine(1000.0f, 10.0f);
+        for (const double x : noise(200, 3))
+            processOne(*line, x);
+
+        line->startClearing();
+        EXPECT_TRUE(line->isClearing());
+        line->clearSome(piece);
+        for (int n = 0; n < 20; ++n)
+            ASSERT_EQ(processOne(*line, 0.0), 0.0) << "piece " << piece << ", sample " << n;
+        EXPECT_FALSE(line->isClearing());
+    }
+}
