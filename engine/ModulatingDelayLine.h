@@ -92,7 +92,6 @@ public:
     template <size_t capacity>
     forcedinline void planTaps(const float* modulation, int count, TapPlan<capacity>& plan) noexcept
     {
-        finishClearing();
         const int length = bufferLength_;
         if (length <= 0)
         {
@@ -138,6 +137,7 @@ public:
                 plan.newer[k] = slots + newer;
             }
         }
+        keepPlannedReadsSilent(plan, count);
         writeIndex_ = writeIndex;
     }
 
@@ -161,7 +161,6 @@ public:
     forcedinline void followPlan(const ModulatingDelayLine& leader, const TapPlan<capacity>& leaderPlan,
                                  int count, TapPlan<capacity>& plan) noexcept
     {
-        finishClearing();
         StereoPair* const slots = bufferLength_ > 0 ? pairStorage_.get() : emptySlots_.data();
         const StereoPair* const leaderSlots =
             leader.bufferLength_ > 0 ? leader.pairStorage_.get() : leader.emptySlots_.data();
@@ -172,6 +171,7 @@ public:
             plan.newer[k] = slots + (leaderPlan.newer[k] - leaderSlots);
             plan.fraction[k] = leaderPlan.fraction[k];
         }
+        keepPlannedReadsSilent(plan, count);
         writeIndex_ = leader.writeIndex_;
         delayMs_ = leader.delayMs_;
         depthMs_ = leader.depthMs_;
@@ -371,6 +371,32 @@ private:
     {
         if (slotsToClear_ > 0)
             clearSome(slotsToClear_);
+    }
+
+    // While a clearing is under way, the slots from the write position up to the part already
+    // silenced still hold old audio: the writes since startClearing, which began at slot 0, have
+    // not reached them. A planned read that lands there gets its part cleared first. Reads behind
+    // the write position find what was written since, and once the writes reach the silenced
+    // part nothing old is left.
+    template <size_t capacity>
+    void keepPlannedReadsSilent(const TapPlan<capacity>& plan, int count) noexcept
+    {
+        if (slotsToClear_ <= 0 || count <= 0)
+            return;
+        const StereoPair* const slots = pairStorage_.get();
+        int lowest = slotsToClear_;
+        for (size_t k = 0; k < static_cast<size_t>(count); ++k)
+        {
+            const auto written = plan.write[k] - slots;
+            for (const auto read : {plan.older[k] - slots, plan.newer[k] - slots})
+                if (read > written)
+                    lowest = std::min(lowest, static_cast<int>(read));
+        }
+        clearSome(slotsToClear_ - lowest);
+
+        const auto lastWritten = plan.write[static_cast<size_t>(count) - 1] - slots;
+        if (lastWritten + 1 >= slotsToClear_ || lastWritten < plan.write[0] - slots)
+            slotsToClear_ = 0;
     }
 
     float maxDelayMs_ = 2000.0f;

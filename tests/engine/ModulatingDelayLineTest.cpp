@@ -394,3 +394,37 @@ TEST(DelayLineTest, ClearingInPiecesIsFinishedBeforeTheLineIsReadAgain)
         EXPECT_FALSE(line->isClearing());
     }
 }
+
+TEST(DelayLineTest, PlannedReadsNeverFindAudioFromBeforeAClearing)
+{
+    // The same through a plan, as the rotary kernel reads the line: it stores each sample, then
+    // reads the planned slots, over stretches of eight samples. Only the part of the buffer the
+    // reads reach gets cleared ahead of them; the writes cover the rest.
+    for (const int piece : {0, 3})
+    {
+        auto line = std::make_unique<ModulatingDelayLine>();
+        line->setSampleRate(1000.0f);
+        line->setMaxDelay(20.0f);
+        line->setDelay(5.0f);
+        line->setDepth(10.0f);
+        line->snap();
+        for (const double x : noise(300, 4))
+            processOne(*line, x, 0.5f);
+
+        line->startClearing();
+        line->clearSome(piece);
+        ModulatingDelayLine::TapPlan<8> plan{};
+        const std::vector<float> modulation{1.0f, 0.9f, 0.2f, 0.0f, 1.0f, 0.7f, 0.5f, 1.0f};
+        for (int stretch = 0; stretch < 20; ++stretch) // more than the 130 slots of the buffer
+        {
+            line->planTaps(modulation.data(), 8, plan);
+            for (size_t k = 0; k < 8; ++k)
+            {
+                *plan.write[k] = StereoPair{};
+                ASSERT_EQ((*plan.older[k])[0], 0.0) << "piece " << piece << ", stretch " << stretch;
+                ASSERT_EQ((*plan.newer[k])[1], 0.0) << "piece " << piece << ", stretch " << stretch;
+            }
+        }
+        EXPECT_FALSE(line->isClearing());
+    }
+}
