@@ -67,15 +67,16 @@ struct BandLanes<double>
     static forcedinline Bands sharedPanGains(double, double gainRight) noexcept { return splat(gainRight); }
 
     // Each band's pan gain and level per sample; see the kernel.
-    static forcedinline void spreadPanAndLevel(Bands* pan, Bands* level, const double* gainLeft,
-                                               const double* gainRight, const double* amplitude, int count,
-                                               bool shift) noexcept
+    static forcedinline void spreadPan(Bands* pan, const double* gainLeft, const double* gainRight, int count,
+                                       bool shift) noexcept
     {
         for (int n = 0; n < count; ++n)
-        {
             pan[n] = shift ? sharedPanGains(gainLeft[n], gainRight[n]) : panGains(gainLeft[n], gainRight[n]);
+    }
+    static forcedinline void spreadLevel(Bands* level, const double* amplitude, int count, bool shift) noexcept
+    {
+        for (int n = 0; n < count; ++n)
             level[n] = shift ? perBand(1.0 - amplitude[n], amplitude[n]) : allLanes(amplitude[n]);
-        }
     }
 
     static forcedinline ModulatingDelayLine::Tap push(ModulatingDelayLine& line, double x,
@@ -181,28 +182,26 @@ struct BandLanes<StereoPair>
     // spreadPerBand): without the shift the bands cross the field in opposite directions at one
     // level; with it they share the pan gains, and the low band's level moves against the high
     // band's.
-    static forcedinline void spreadPanAndLevel(Bands* pan, Bands* level, const double* gainLeft,
-                                               const double* gainRight, const double* amplitude, int count,
-                                               bool shift) noexcept
+    static forcedinline void spreadPan(Bands* pan, const double* gainLeft, const double* gainRight, int count,
+                                       bool shift) noexcept
     {
         auto* p = reinterpret_cast<double*>(pan);
-        auto* v = reinterpret_cast<double*>(level);
-        if (shift)
-        {
-            for (int n = 0; n < count; ++n)
-            {
-                p[4 * n] = p[4 * n + 2] = gainRight[n];
-                p[4 * n + 1] = p[4 * n + 3] = gainLeft[n];
-                v[4 * n] = v[4 * n + 1] = 1.0 - amplitude[n];
-                v[4 * n + 2] = v[4 * n + 3] = amplitude[n];
-            }
-            return;
-        }
         for (int n = 0; n < count; ++n)
         {
-            p[4 * n] = p[4 * n + 3] = gainLeft[n];
-            p[4 * n + 1] = p[4 * n + 2] = gainRight[n];
-            v[4 * n] = v[4 * n + 1] = v[4 * n + 2] = v[4 * n + 3] = amplitude[n];
+            p[4 * n] = shift ? gainRight[n] : gainLeft[n];
+            p[4 * n + 1] = shift ? gainLeft[n] : gainRight[n];
+            p[4 * n + 2] = gainRight[n];
+            p[4 * n + 3] = gainLeft[n];
+        }
+    }
+
+    static forcedinline void spreadLevel(Bands* level, const double* amplitude, int count, bool shift) noexcept
+    {
+        auto* v = reinterpret_cast<double*>(level);
+        for (int n = 0; n < count; ++n)
+        {
+            v[4 * n] = v[4 * n + 1] = shift ? 1.0 - amplitude[n] : amplitude[n];
+            v[4 * n + 2] = v[4 * n + 3] = amplitude[n];
         }
     }
 

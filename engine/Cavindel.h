@@ -142,6 +142,8 @@ private:
     void tickInStep(OscBaseClass::TableReader& cosine, OscBaseClass::TableReader& sine,
                     ModulationBlock& block, size_t i) noexcept;
     template <typename Channels>
+    void computeLevels(ChainControls<Channels>& controls, int count) noexcept;
+    template <typename Channels>
     void computeControls(ChainControls<Channels>& controls, int count, bool oscillatorsTicked) noexcept;
 
     // Added to the distance smoother's target: keeps the smoother out of denormals.

@@ -333,23 +333,11 @@ forcedinline void Cavindel::tickOscillators(ModulationBlock& block, int count) n
 forcedinline void Cavindel::computeModulation(ModulationBlock& block, int count, bool withPan,
                                               bool oscillatorsTicked) noexcept
 {
-    // The recurrences first (oscillators, distance smoother), then the per-sample arithmetic in
-    // plain loops over the stretch, which the compiler turns into vector operations.
+    // The oscillators first, then the per-sample arithmetic in plain loops over the stretch,
+    // which the compiler turns into vector operations. The distance smoother and the level it
+    // sets come later (smoothDistance, computeLevels): the bands' pass has room beside them.
     if (!oscillatorsTicked)
         tickOscillators(block, count);
-
-    // Once the smoother has reached its target it stays there to the last bit.
-    const float target = distance_ + distanceOffset;
-    const float coefficient = distanceCoefficient_;
-    float smoothed = smoothedDistance_;
-    int n = 0;
-    for (; smoothed != target && n < count; ++n)
-    {
-        smoothed = (smoothed - target) * coefficient + target;
-        block.smoothedDistance[static_cast<size_t>(n)] = smoothed;
-    }
-    std::fill(block.smoothedDistance.begin() + n, block.smoothedDistance.begin() + count, smoothed);
-    smoothedDistance_ = smoothed;
 
     const bool shift = crossoverShiftOn_;
     for (size_t i = 0; i < static_cast<size_t>(count); ++i)
@@ -358,11 +346,6 @@ forcedinline void Cavindel::computeModulation(ModulationBlock& block, int count,
         const float sweep = static_cast<float>(1.0 - cosine);
         block.sweep[i] = sweep;
         block.lowSweep[i] = shift ? 1.0f - sweep : sweep;
-
-        // 1 - distance * (1 - cosine), written in the order that fixes its rounding: full level
-        // with the horn facing the listener, 1 - distance facing away.
-        const double distance = static_cast<double>(block.smoothedDistance[i]);
-        block.amplitude[i] = distance * cosine - 1.0 + (1.0 - distance) + 1.0;
     }
 
     for (size_t k = 0; k < sweepMinimum_.size(); ++k)
@@ -437,12 +420,26 @@ forcedinline void Cavindel::computeControls(ChainControls<Channels>& controls, i
     const bool shift = crossoverShiftOn_;
     L::spreadPerBand(controls.olderWeight.data(), controls.newerWeight.data(),
                      controls.lowTaps.fraction.data(), controls.highTaps.fraction.data(), count);
-    L::spreadPanAndLevel(controls.pan.data(), controls.level.data(), block.gainLeft.data(),
-                         block.gainRight.data(), block.amplitude.data(), count, shift);
+    L::spreadPan(controls.pan.data(), block.gainLeft.data(), block.gainRight.data(), count, shift);
 
     wetGain_.nextGains(controls.wetGain.data(), count);
     dryGain_.nextGains(controls.dryGain.data(), count);
     outputGain_.nextGains(controls.outputGain.data(), count);
+}
+
+// The level of the wet bands, 1 - distance * (1 - cosine), written in the order that fixes its
+// rounding: full level with the horn facing the listener, 1 - distance facing away.
+template <typename Channels>
+forcedinline void Cavindel::computeLevels(ChainControls<Channels>& controls, int count) noexcept
+{
+    auto& block = controls.modulation;
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+    {
+        const double cosine = block.cosine[i];
+        const double distance = static_cast<double>(block.smoothedDistance[i]);
+        block.amplitude[i] = distance * cosine - 1.0 + (1.0 - distance) + 1.0;
+    }
+    BandLanes<Channels>::spreadLevel(controls.level.data(), block.amplitude.data(), count, crossoverShiftOn_);
 }
 
 template <typename Channels>
@@ -467,7 +464,7 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
         // signal's stages and the mix. Each keeps its filter memories in registers; in one loop
         // they would not all fit, and a memory that waits for its own store each sample slows
         // every sample down.
-        for (int n = 0; n < count; ++n)
+        const auto sweepBands = [&](int n)
         {
             const auto i = static_cast<size_t>(n);
             const Channels input = L::load(left, right, start + n);
@@ -484,7 +481,31 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
             for (size_t k = 0; k < 4; ++k)
                 coefficients[k] = L::allLanes(controls.allpassCoefficient[k][i]);
             controls.swept[i] = chain.allpassChain(bands, coefficients);
+        };
+
+        // The distance smoother's steps each wait for the one before; until it has reached its
+        // target (where it then stays to the last bit) they run beside the bands' pass.
+        const float target = distance_ + distanceOffset;
+        auto& smoothed = controls.modulation.smoothedDistance;
+        if (smoothedDistance_ == target)
+        {
+            std::fill(smoothed.begin(), smoothed.begin() + count, target);
+            for (int n = 0; n < count; ++n)
+                sweepBands(n);
         }
+        else
+        {
+            const float coefficient = distanceCoefficient_;
+            float distance = smoothedDistance_;
+            for (int n = 0; n < count; ++n)
+            {
+                sweepBands(n);
+                distance = (distance - target) * coefficient + target;
+                smoothed[static_cast<size_t>(n)] = distance;
+            }
+            smoothedDistance_ = distance;
+        }
+        computeLevels(controls, count);
 
         const auto mixSample = [&](int n)
         {

@@ -375,24 +375,22 @@ private:
 
     // While a clearing is under way, the slots from the write position up to the part already
     // silenced still hold old audio: the writes since startClearing, which began at slot 0, have
-    // not reached them. A planned read that lands there gets its part cleared first. Reads behind
-    // the write position find what was written since, and once the writes reach the silenced
-    // part nothing old is left.
+    // not reached them. A planned read that lands there finds its slot silenced first. Reads
+    // behind the write position find what was written since, and once the writes reach the
+    // silenced part nothing old is left.
     template <size_t capacity>
     void keepPlannedReadsSilent(const TapPlan<capacity>& plan, int count) noexcept
     {
         if (slotsToClear_ <= 0 || count <= 0)
             return;
-        const StereoPair* const slots = pairStorage_.get();
-        int lowest = slotsToClear_;
+        StereoPair* const slots = pairStorage_.get();
         for (size_t k = 0; k < static_cast<size_t>(count); ++k)
         {
             const auto written = plan.write[k] - slots;
             for (const auto read : {plan.older[k] - slots, plan.newer[k] - slots})
-                if (read > written)
-                    lowest = std::min(lowest, static_cast<int>(read));
+                if (read > written && read < slotsToClear_)
+                    slots[read] = StereoPair{};
         }
-        clearSome(slotsToClear_ - lowest);
 
         const auto lastWritten = plan.write[static_cast<size_t>(count) - 1] - slots;
         if (lastWritten + 1 >= slotsToClear_ || lastWritten < plan.write[0] - slots)
