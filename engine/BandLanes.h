@@ -36,6 +36,12 @@ struct BandLanes<double>
     {
         left[i] = static_cast<float>(x);
     }
+    // The sample crossfaded with the dry input it replaces (see OnOffFade).
+    static forcedinline void storeCrossfaded(double x, float* left, float*, int i, float dryGain,
+                                             float wetGain) noexcept
+    {
+        left[i] = left[i] * dryGain + static_cast<float>(x) * wetGain;
+    }
     static forcedinline double fromPair(StereoPair lanes) noexcept { return lanes[0]; }
     static forcedinline void toPair(StereoPair& lanes, double x) noexcept { lanes[0] = x; }
     static forcedinline double broadcast(double value) noexcept { return value; }
@@ -73,7 +79,8 @@ struct BandLanes<double>
         for (int n = 0; n < count; ++n)
             pan[n] = shift ? sharedPanGains(gainLeft[n], gainRight[n]) : panGains(gainLeft[n], gainRight[n]);
     }
-    static forcedinline void spreadLevel(Bands* level, const double* amplitude, int count, bool shift) noexcept
+    static forcedinline void spreadLevel(Bands* level, const double* amplitude, int count,
+                                         bool shift) noexcept
     {
         for (int n = 0; n < count; ++n)
             level[n] = shift ? perBand(1.0 - amplitude[n], amplitude[n]) : allLanes(amplitude[n]);
@@ -110,6 +117,15 @@ struct BandLanes<StereoPair>
         left[i] = static_cast<float>(x[0]);
         right[i] = static_cast<float>(x[1]);
 #endif
+    }
+    static forcedinline void storeCrossfaded(StereoPair x, float* left, float* right, int i, float dryGain,
+                                             float wetGain) noexcept
+    {
+        const float dryLeft = left[i];
+        const float dryRight = right[i];
+        store(x, left, right, i);
+        left[i] = dryLeft * dryGain + left[i] * wetGain;
+        right[i] = dryRight * dryGain + right[i] * wetGain;
     }
     static forcedinline StereoPair fromPair(StereoPair lanes) noexcept
     {
@@ -195,7 +211,8 @@ struct BandLanes<StereoPair>
         }
     }
 
-    static forcedinline void spreadLevel(Bands* level, const double* amplitude, int count, bool shift) noexcept
+    static forcedinline void spreadLevel(Bands* level, const double* amplitude, int count,
+                                         bool shift) noexcept
     {
         auto* v = reinterpret_cast<double*>(level);
         for (int n = 0; n < count; ++n)

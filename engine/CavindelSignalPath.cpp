@@ -90,8 +90,8 @@ void Cavindel::processChunk(float* left, float* right, int numSamples)
     {
         // Nothing else to do: silence a stretch of the delay lines a fade-out left behind, a few
         // times the block's length per block, so that no block pays for a whole buffer.
-        lowDelay_.clearSome(4 * numSamples);
-        highDelay_.clearSome(4 * numSamples);
+        lowDelay_.clearSome(8 * numSamples);
+        highDelay_.clearSome(8 * numSamples);
         return;
     }
 
@@ -218,10 +218,9 @@ struct ChainRegisters
     }
 };
 
-// The on/off crossfade, sample by sample: each sample is the dry input times the dry gain plus
-// the effect's output times the wet gain, and the gains then move one step toward the state
-// the fade heads for, which they reach exactly before the state changes.
-template <typename Channels>
+// The on/off crossfade's gains, sample by sample: each sample is the dry input times the dry
+// gain plus the effect's output times the wet gain, and the gains then move one step toward
+// the state the fade heads for, which they reach exactly before the state changes.
 struct OnOffFade
 {
     using BypassState = Cavindel::BypassState;
@@ -231,14 +230,11 @@ struct OnOffFade
     float wetGain;
     float step;
 
-    forcedinline void mix(Channels mixed, float* left, float* right, int i) noexcept
+    // The gains for the next sample, then one step.
+    forcedinline void next(float& dry, float& wet) noexcept
     {
-        const float dryLeft = left[i];
-        const float dryRight = right != nullptr ? right[i] : 0.0f;
-        BandLanes<Channels>::store(mixed, left, right, i);
-        left[i] = dryLeft * dryGain + left[i] * wetGain;
-        if (right != nullptr)
-            right[i] = dryRight * dryGain + right[i] * wetGain;
+        dry = dryGain;
+        wet = wetGain;
         advance();
     }
 
@@ -450,7 +446,7 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
     const Channels mixGain = L::broadcast(mixCompensation(mix_));
     ChainControls<Channels> controls;
     ChainRegisters<Channels> chain(inputDcBlocker_, lowpass_, highpass_, allpass_, outputDcBlocker_);
-    OnOffFade<Channels> fade{bypassState_, fadeDryGain_, fadeWetGain_, fadeStep_};
+    OnOffFade fade{bypassState_, fadeDryGain_, fadeWetGain_, fadeStep_};
 
     bool oscillatorsTicked = false;
     for (int start = 0; start < numSamples; start += ModulationBlock::size)
@@ -483,28 +479,29 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
             controls.swept[i] = chain.allpassChain(bands, coefficients);
         };
 
-        // The distance smoother's steps each wait for the one before; until it has reached its
-        // target (where it then stays to the last bit) they run beside the bands' pass.
+        // The distance smoother's steps each wait for the one before, and so do the on/off
+        // fade's: they run beside the bands' pass. The smoother, once at its target, stays there
+        // to the last bit.
         const float target = distance_ + distanceOffset;
         auto& smoothed = controls.modulation.smoothedDistance;
-        if (smoothedDistance_ == target)
-        {
+        const bool smoothing = !(smoothedDistance_ == target);
+        if (!smoothing)
             std::fill(smoothed.begin(), smoothed.begin() + count, target);
-            for (int n = 0; n < count; ++n)
-                sweepBands(n);
-        }
-        else
+        const float coefficient = distanceCoefficient_;
+        float distance = smoothedDistance_;
+        for (int n = 0; n < count; ++n)
         {
-            const float coefficient = distanceCoefficient_;
-            float distance = smoothedDistance_;
-            for (int n = 0; n < count; ++n)
+            const auto i = static_cast<size_t>(n);
+            sweepBands(n);
+            if (smoothing)
             {
-                sweepBands(n);
                 distance = (distance - target) * coefficient + target;
-                smoothed[static_cast<size_t>(n)] = distance;
+                smoothed[i] = distance;
             }
-            smoothedDistance_ = distance;
+            if (fading)
+                fade.next(controls.fadeDryGain[i], controls.fadeWetGain[i]);
         }
+        smoothedDistance_ = distance;
         computeLevels(controls, count);
 
         const auto mixSample = [&](int n)
@@ -519,7 +516,8 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
             Channels mixed = (wet + dry) * mixGain;
             mixed = mixed * L::broadcast(controls.outputGain[i]);
             if (fading)
-                fade.mix(mixed, left, right, start + n);
+                L::storeCrossfaded(mixed, left, right, start + n, controls.fadeDryGain[i],
+                                   controls.fadeWetGain[i]);
             else
                 L::store(mixed, left, right, start + n);
         };

@@ -45,6 +45,9 @@ struct ChainControls
     // Pan gain and level per lane, applied one after the other.
     std::array<Bands, size> pan;
     std::array<Bands, size> level;
+    // The on/off crossfade's gains, while a fade runs.
+    std::array<float, size> fadeDryGain;
+    std::array<float, size> fadeWetGain;
     std::array<double, size> wetGain;
     std::array<double, size> dryGain;
     std::array<double, size> outputGain;

@@ -384,11 +384,19 @@ private:
         if (slotsToClear_ <= 0 || count <= 0)
             return;
         StereoPair* const slots = pairStorage_.get();
+        const auto stale = [limit = slotsToClear_](std::ptrdiff_t read, std::ptrdiff_t written)
+        { return read > written && read < limit; };
+        bool anyStale = false;
         for (size_t k = 0; k < static_cast<size_t>(count); ++k)
         {
             const auto written = plan.write[k] - slots;
+            anyStale |= stale(plan.older[k] - slots, written) | stale(plan.newer[k] - slots, written);
+        }
+        for (size_t k = 0; anyStale && k < static_cast<size_t>(count); ++k)
+        {
+            const auto written = plan.write[k] - slots;
             for (const auto read : {plan.older[k] - slots, plan.newer[k] - slots})
-                if (read > written && read < slotsToClear_)
+                if (stale(read, written))
                     slots[read] = StereoPair{};
         }
 
