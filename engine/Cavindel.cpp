@@ -50,6 +50,13 @@ bool isValidIndex(int index)
     return index >= 0 && index < Cavindel::numParameters;
 }
 
+// 4.5 ms; at least one sample so that very low rates still fade instead of dividing by zero.
+float fadeStepForSampleRate(float sampleRate)
+{
+    const int fadeLength = std::max(1, static_cast<int>(sampleRate * 0.0045f));
+    return 1.0f / static_cast<float>(fadeLength);
+}
+
 bool isSwitchOn(float value)
 {
     return value > 0.5f;
@@ -112,6 +119,7 @@ void Cavindel::setSampleRate(float sampleRate)
     sineLfo_.setSampleRate(sampleRate);
     cosLfo_.setSampleRate(sampleRate);
     distanceCoefficient_ = std::exp(-6.2831855f / (sampleRate * 0.010000001f));
+    fadeRamp_.prepare(fadeStepForSampleRate(sampleRate));
     inputDcBlocker_.setSampleRate(sampleRate);
     lowDelay_.setSampleRate(sampleRate);
     highDelay_.setSampleRate(sampleRate);
@@ -382,11 +390,15 @@ void Cavindel::updateBypass()
     if (onApplied_ == onRequested_)
         return;
 
-    // 4.5 ms; at least one sample so that very low rates still fade instead of dividing by zero.
-    const int fadeLength = std::max(1, static_cast<int>(sampleRate_ * 0.0045f));
-    fadeStep_ = 1.0f / static_cast<float>(fadeLength);
+    fadeStep_ = fadeStepForSampleRate(sampleRate_);
     bypassState_ = onRequested_ ? BypassState::FadingIn : BypassState::FadingOut;
     onApplied_ = onRequested_;
+
+    // A fade from rest reads its gains from the ramp worked out ahead; one that turns back
+    // half-way steps them sample by sample.
+    const bool atRest = onRequested_ ? fadeDryGain_ == 1.0f && fadeWetGain_ == 0.0f
+                                     : fadeDryGain_ == 0.0f && fadeWetGain_ == 1.0f;
+    fadeRampIndex_ = atRest && fadeRamp_.isUsable() && fadeRamp_.getStep() == fadeStep_ ? 0 : -1;
 }
 
 void Cavindel::computeLfoRate()
@@ -482,6 +494,7 @@ void Cavindel::snapToParameters()
     fadeWetGain_ = onRequested_ ? 1.0f : 0.0f;
     fadeDryGain_ = onRequested_ ? 0.0f : 1.0f;
     bypassState_ = onRequested_ ? BypassState::On : BypassState::Off;
+    fadeRampIndex_ = -1;
 
     lowpass_.setType(0);
     lowpass_.setQ(1.0f);

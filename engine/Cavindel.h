@@ -4,6 +4,7 @@
 #include "BiquadFilter.h"
 #include "CavindelParameterIndex.h"
 #include "DeferredActionMessage.h"
+#include "FadeRamp.h"
 #include "ModulatingDelayLine.h"
 #include "ModuleModel.h"
 #include "OnePole.h"
@@ -188,6 +189,8 @@ private:
     int dryBufferCapacity_ = 0;
     BypassState bypassState_ = BypassState::Off;
     float fadeStep_ = 0.0f;
+    FadeRamp fadeRamp_;
+    int fadeRampIndex_ = -1;
     float fadeWetGain_ = 0.0f;
     float fadeDryGain_ = 1.0f;
     float lastValidRateHz_ = 0.01f;

@@ -288,7 +288,7 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
     const Channels mixGain = L::broadcast(mixCompensation(mix_));
     ChainControls<Channels> controls;
     ChainRegisters<Channels> chain(inputDcBlocker_, lowpass_, highpass_, allpass_, outputDcBlocker_);
-    OnOffFade fade{bypassState_, fadeDryGain_, fadeWetGain_, fadeStep_};
+    OnOffFade fade{bypassState_, fadeDryGain_, fadeWetGain_, fadeStep_, fadeRampIndex_, fadeRamp_};
 
     bool oscillatorsTicked = false;
     for (int start = 0; start < numSamples; start += ModulationBlock::size)
@@ -340,11 +340,11 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
                 distance = (distance - target) * coefficient + target;
                 smoothed[i] = distance;
             }
-            if (fading)
-                fade.next(controls.fadeDryGain[i], controls.fadeWetGain[i]);
         }
         smoothedDistance_ = distance;
         computeLevels(controls, count);
+        if (fading)
+            fade.fill(controls.fadeDryGain.data(), controls.fadeWetGain.data(), count);
 
         const auto mixSample = [&](int n)
         {
@@ -392,6 +392,7 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
         bypassState_ = fade.state;
         fadeDryGain_ = fade.dryGain;
         fadeWetGain_ = fade.wetGain;
+        fadeRampIndex_ = fade.rampIndex;
     }
 }
 
