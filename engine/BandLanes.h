@@ -121,11 +121,13 @@ struct BandLanes<StereoPair>
     static forcedinline void storeCrossfaded(StereoPair x, float* left, float* right, int i, float dryGain,
                                              float wetGain) noexcept
     {
-        const float dryLeft = left[i];
-        const float dryRight = right[i];
-        store(x, left, right, i);
-        left[i] = dryLeft * dryGain + left[i] * wetGain;
-        right[i] = dryRight * dryGain + right[i] * wetGain;
+        // The dry input and the effect's output as float pairs, crossfaded lane by lane.
+        typedef float FloatPair __attribute__((vector_size(8)));
+        const FloatPair dry{left[i], right[i]};
+        const FloatPair wet = __builtin_convertvector(x, FloatPair);
+        const FloatPair mixed = dry * dryGain + wet * wetGain;
+        left[i] = mixed[0];
+        right[i] = mixed[1];
     }
     static forcedinline StereoPair fromPair(StereoPair lanes) noexcept
     {
