@@ -97,6 +97,45 @@ INSTANTIATE_TEST_SUITE_P(SampleRates, CavindelFade,
                          ::testing::Values(FadeCase{44100.0f, 198}, FadeCase{48000.0f, 215},
                                            FadeCase{96000.0f, 431}, FadeCase{32000.0f, 144}));
 
+TEST(CavindelBypass, AFadeTurnedBackHalfWayReturnsSmoothlyToTheEffect)
+{
+    // Switched off, then on again after 96 of the fade's 215 samples: the dry share climbs,
+    // turns and falls back by one step per sample, and once it is gone the output is exactly the
+    // effect's, as if never switched.
+    constexpr int blockSize = 32;
+    constexpr double length = 215.0;
+    auto turning = makePrepared(48000.0f, blockSize, hostDefaults());
+    auto staying = makePrepared(48000.0f, blockSize, hostDefaults());
+    auto warmUp = noise(4096, 3);
+    auto warmUpCopy = warmUp;
+    processMono(*turning, warmUp, blockSize);
+    processMono(*staying, warmUpCopy, blockSize);
+
+    const auto input = noise(2048, 4);
+    auto output = input;
+    auto wet = input;
+    change(*turning, kOnBypass, 0.0f);
+    for (size_t start = 0; start < input.size(); start += blockSize)
+    {
+        if (start == 96)
+            change(*turning, kOnBypass, 1.0f);
+        turning->processMono(output.data() + start, blockSize);
+        staying->processMono(wet.data() + start, blockSize);
+    }
+
+    for (size_t i = 1; i < 300; ++i)
+    {
+        const double span = static_cast<double>(input[i]) - wet[i];
+        if (std::abs(span) < 0.05)
+            continue;
+        const double share = (static_cast<double>(output[i]) - wet[i]) / span;
+        const double expected = i <= 96 ? i / length : std::max(0.0, (192.0 - i) / length);
+        ASSERT_NEAR(share, expected, 2.0e-4) << "sample " << i;
+    }
+    EXPECT_EQ(turning->getBypassState(), Cavindel::BypassState::On);
+    EXPECT_TRUE(std::equal(output.begin() + 200, output.end(), wet.begin() + 200));
+}
+
 TEST(CavindelBypass, SwitchingOnAgainStartsFromTheSameStateWhateverPlayedBefore)
 {
     // A fade-out clears delay lines, filters and the rotation; two modules that played
