@@ -3,6 +3,8 @@
 #include "ModuleBase.h"
 #include "StereoPair.h"
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <cstddef>
 
@@ -44,16 +46,20 @@ public:
     }
 
     // Both channels at once (one vector operation per step).
-    void processStereoPair(StereoPair& x) noexcept
+    void processStereoPair(StereoPair& x) noexcept { x = directFormStep(pairCoefficients_, history_, x); }
+
+    // One step of Direct Form I on any lanes: c holds b0, b1, b2, a1, a2 and s the last output,
+    // the output before it, the last input and the input before it.
+    template <typename Lanes>
+    static forcedinline Lanes directFormStep(const std::array<Lanes, 5>& c, std::array<Lanes, 4>& s,
+                                             Lanes x) noexcept
     {
-        const auto& c = pairCoefficients_;
-        auto& s = history_;
-        const StereoPair y = c[0] * x + c[1] * s[2] + c[2] * s[3] - c[3] * s[0] - c[4] * s[1];
+        const Lanes y = c[0] * x + c[1] * s[2] + c[2] * s[3] - c[3] * s[0] - c[4] * s[1];
         s[3] = s[2];
         s[2] = x;
         s[1] = s[0];
         s[0] = y;
-        x = y;
+        return y;
     }
 
     // Memory and coefficients as lanes, for kernels that keep them in registers over a stretch of

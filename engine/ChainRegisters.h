@@ -84,15 +84,7 @@ struct ChainRegisters
     // Both crossover filters at once (Direct Form I).
     forcedinline Bands splitBands(Channels x) noexcept
     {
-        const Bands input = L::bothBands(x);
-        const auto& c = crossover;
-        auto& s = crossoverHistory;
-        const Bands y = c[0] * input + c[1] * s[2] + c[2] * s[3] - c[3] * s[0] - c[4] * s[1];
-        s[3] = s[2];
-        s[2] = input;
-        s[1] = s[0];
-        s[0] = y;
-        return y;
+        return BiquadFilter::directFormStep(crossover, crossoverHistory, L::bothBands(x));
     }
 
     // The four first-order all-passes y = c·x − x[n−1] + c·y[n−1] in a row, on both bands.
