@@ -326,22 +326,24 @@ forcedinline void Cavindel::runSignalChain(float* left, float* right, int numSam
         // to the last bit.
         const float target = distance_ + distanceOffset;
         auto& smoothed = controls.modulation.smoothedDistance;
-        const bool smoothing = !(smoothedDistance_ == target);
-        if (!smoothing)
-            std::fill(smoothed.begin(), smoothed.begin() + count, target);
-        const float coefficient = distanceCoefficient_;
-        float distance = smoothedDistance_;
-        for (int n = 0; n < count; ++n)
+        if (smoothedDistance_ == target)
         {
-            const auto i = static_cast<size_t>(n);
-            sweepBands(n);
-            if (smoothing)
-            {
-                distance = (distance - target) * coefficient + target;
-                smoothed[i] = distance;
-            }
+            std::fill(smoothed.begin(), smoothed.begin() + count, target);
+            for (int n = 0; n < count; ++n)
+                sweepBands(n);
         }
-        smoothedDistance_ = distance;
+        else
+        {
+            const float coefficient = distanceCoefficient_;
+            float distance = smoothedDistance_;
+            for (int n = 0; n < count; ++n)
+            {
+                sweepBands(n);
+                distance = (distance - target) * coefficient + target;
+                smoothed[static_cast<size_t>(n)] = distance;
+            }
+            smoothedDistance_ = distance;
+        }
         computeLevels(controls, count);
         if (fading)
             fade.fill(controls.fadeDryGain.data(), controls.fadeWetGain.data(), count);
