@@ -464,21 +464,11 @@ void Cavindel::setBlockSize(int blockSize, bool reallocate)
 
 void Cavindel::allocateBuffers(int numSamples, bool reallocate)
 {
-    // The capacity only grows: a later, smaller block size must never force a reallocation
-    // when the larger blocks come back.
+    // The crossfade takes the dry signal straight from the input, so nothing is allocated any
+    // more; the capacity stays the length of the pieces a long block is processed in, and only
+    // grows, as it did while it sized the dry copies.
     if (reallocate && numSamples > dryBufferCapacity_)
-    {
-        dryBufferLeft_ = std::make_unique<float[]>(static_cast<size_t>(numSamples));
-        dryBufferRight_ = std::make_unique<float[]>(static_cast<size_t>(numSamples));
         dryBufferCapacity_ = numSamples;
-    }
-
-    const int count = std::min(numSamples, dryBufferCapacity_);
-    if (count > 0)
-    {
-        std::fill(dryBufferLeft_.get(), dryBufferLeft_.get() + count, 0.0f);
-        std::fill(dryBufferRight_.get(), dryBufferRight_.get() + count, 0.0f);
-    }
 }
 
 void Cavindel::snapToParameters()

@@ -184,8 +184,6 @@ private:
     std::atomic<bool> stereoOnAnnounced_{true};
     DeferredActionMessage stereoModeAnnouncement_{*this, stereoModeMessage};
     float width_ = 0.5f;
-    std::unique_ptr<float[]> dryBufferLeft_;
-    std::unique_ptr<float[]> dryBufferRight_;
     int dryBufferCapacity_ = 0;
     BypassState bypassState_ = BypassState::Off;
     float fadeStep_ = 0.0f;

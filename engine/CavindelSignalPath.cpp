@@ -65,8 +65,8 @@ void Cavindel::prepareBlock(int numSamples)
 {
     applyPendingChanges();
 
-    // Only a module that was never given a block size has no dry buffers at all; every other
-    // long block is cut into chunks of the capacity it already has.
+    // Only a module that was never given a block size has no capacity yet; every other long
+    // block is cut into chunks of the capacity it already has.
     if (numSamples > 0 && dryBufferCapacity_ == 0)
         setBlockSize(numSamples, true);
 

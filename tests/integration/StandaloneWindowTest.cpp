@@ -1,6 +1,7 @@
 // The Standalone app on a private X server: it starts, shows the editor in its window, and
 // quits cleanly when asked to. A screenshot of its window is taken with the X tools (xwd, and
-// netpbm to make a PNG of it), kept in the build folder, and checked for the artwork.
+// netpbm to make a PNG of it) in the test's own folder, checked for the artwork, and kept in the
+// build folder.
 #include "ScratchHome.h"
 #include "SpawnedProcess.h"
 #include "ui/XvfbDisplay.h"
@@ -50,6 +51,17 @@ juce::Image screenshot(const juce::String& windowId, const juce::File& png)
     return juce::ImageFileFormat::loadFrom(png);
 }
 
+// A copy of the screenshot in the build folder, replaced in one step (a temporary file renamed
+// over it), so copies of the test running at once never leave a half-written picture there.
+juce::File keepInBuildFolder(const juce::File& png)
+{
+    const auto kept = juce::File(CAVINDEL_SCREENSHOT_DIR).getChildFile(png.getFileName());
+    if (!kept.getParentDirectory().createDirectory().wasOk())
+        return png;
+    juce::TemporaryFile temporary(kept);
+    return png.copyFileTo(temporary.getFile()) && temporary.overwriteTargetFileWithTemporary() ? kept : png;
+}
+
 int distinctColours(const juce::Image& image)
 {
     std::set<juce::uint32> colours;
@@ -85,9 +97,10 @@ TEST(StandaloneOnScreen, ShowsTheEditorInItsWindowAndQuitsCleanly)
     SpawnedProcess app;
     ASSERT_TRUE(app.start({CAVINDEL_STANDALONE_BINARY}, {home.environmentEntry()}));
 
-    // The window appears, and once painted it shows the artwork: many colours, the accent.
-    const auto png = juce::File(CAVINDEL_SCREENSHOT_DIR).getChildFile("standalone-window.png");
-    ASSERT_TRUE(png.getParentDirectory().createDirectory().wasOk());
+    // The window appears, and once painted it shows the artwork: many colours, the accent. The
+    // screenshot is taken in the test's own folder (other copies of this test take theirs at the
+    // same time) and kept in the build folder afterwards.
+    const auto png = home.folder().getChildFile("standalone-window.png");
     juce::Image image;
     for (int attempt = 0; attempt < 100 && app.isRunning(); ++attempt)
     {
@@ -100,8 +113,9 @@ TEST(StandaloneOnScreen, ShowsTheEditorInItsWindowAndQuitsCleanly)
     ASSERT_TRUE(image.isValid()) << "no screenshot of the window";
     EXPECT_GE(image.getWidth(), 530);
     EXPECT_GE(image.getHeight(), 650);
-    EXPECT_GT(distinctColours(image), 200) << png.getFullPathName();
-    EXPECT_GT(orangePixels(image), 100) << png.getFullPathName();
+    const auto kept = keepInBuildFolder(png);
+    EXPECT_GT(distinctColours(image), 200) << kept.getFullPathName();
+    EXPECT_GT(orangePixels(image), 100) << kept.getFullPathName();
 
     // Interrupted as from a terminal: the app closes its window and ends normally.
     ASSERT_EQ(::kill(app.pid(), SIGINT), 0);
