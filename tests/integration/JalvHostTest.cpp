@@ -42,7 +42,7 @@ protected:
                 GTEST_SKIP() << program << " is not installed";
         if (!JackServer::isInstalled())
             GTEST_SKIP() << "jackd is not installed";
-        ASSERT_TRUE(server_.start()) << server_.error();
+        ASSERT_TRUE(server_.start(sampleRate)) << server_.error();
     }
 
     juce::StringArray environment() const
@@ -121,15 +121,37 @@ protected:
             EXPECT_TRUE(runToolUntilItSucceeds({"jack_connect", metronome() + ":300_bpm", client() + input}))
                 << toolLog_;
 
+        // jack_rec queues interleaved samples in a ring buffer that its disk thread empties; when
+        // that thread is held up (a machine busy writing files), samples that find the buffer
+        // full are dropped one channel at a time, which shifts the channels against each other
+        // for the rest of the file. A buffer longer than the whole recording never fills.
         const auto file = server_.folder().getChildFile("recording.wav");
         file.deleteFile();
-        EXPECT_TRUE(runToolUntilItSucceeds({"jack_rec", "-f", file.getFullPathName(), "-d", "1", "-b", "32",
-                                            metronome() + ":300_bpm", client() + ":audio_out_1",
-                                            client() + ":audio_out_2"}))
+        EXPECT_TRUE(runToolUntilItSucceeds(
+            {"jack_rec", "-f", file.getFullPathName(), "-d", juce::String(recordingSeconds), "-b", "32", "-B",
+             juce::String(2 * recordingSeconds * sampleRate), metronome() + ":300_bpm",
+             client() + ":audio_out_1", client() + ":audio_out_2"}))
             << toolLog_;
         metro.stop();
 
-        return TemporaryFolder::readAudio(file);
+        return withoutJackRecStart(TemporaryFolder::readAudio(file));
+    }
+
+    // jack_rec starts capturing as soon as it has asked the server for its last connection, but
+    // the server puts a new connection into the graph only at the start of a cycle: when the
+    // machine is busy, the first cycle of the last channel can be silence while the others
+    // already carry sound. The first tenth of a second (many cycles) is left out of the
+    // comparison; what remains is still several beats of the metronome.
+    static juce::AudioBuffer<float> withoutJackRecStart(const juce::AudioBuffer<float>& recording)
+    {
+        const int skipped = sampleRate / 10;
+        const int kept = recording.getNumSamples() - skipped;
+        if (kept <= 0)
+            return recording;
+        juce::AudioBuffer<float> rest(recording.getNumChannels(), kept);
+        for (int channel = 0; channel < recording.getNumChannels(); ++channel)
+            rest.copyFrom(channel, 0, recording, channel, skipped, kept);
+        return rest;
     }
 
     // How far an output channel is from the input: the residual energy relative to the input's.
@@ -167,6 +189,9 @@ protected:
                              uri + "> ;\n\trdfs:label \"switched off\" ;\n\tstate:state [\n\t\t<" + uri +
                              ":StateString> \"" + chunk.toBase64Encoding() + "\"\n\t] .\n");
     }
+
+    static constexpr int sampleRate = 48000; // JackServer's default
+    static constexpr int recordingSeconds = 1;
 
     JackServer server_;
     juce::String toolLog_;
