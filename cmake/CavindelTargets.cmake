@@ -24,5 +24,5 @@ endfunction()
 # Programs other than the plug-in (the render tool, tests, benchmarks) link the processor and
 # the editor compiled against the tools' JUCE, which hosts plug-ins and reads FLAC.
 function(cavindel_link_juce target)
-    target_link_libraries(${target} PRIVATE cavindel_processor_tools)
+    target_link_libraries(${target} PRIVATE cavindel_ui_tools)
 endfunction()

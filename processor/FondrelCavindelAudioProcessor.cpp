@@ -3,8 +3,8 @@
 #include "HostParameterFactory.h"
 #include "PatchXmlCodec.h"
 #include "PresetFileReader.h"
-#include "ui/FondrelCavindelAudioProcessorEditor.h"
-#include "ui/product/ProductFolders.h"
+#include "product/ProductFolders.h"
+#include "product/SafeXmlReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -235,11 +235,6 @@ bool FondrelCavindelAudioProcessor::isMidiEffect() const
     return false;
 }
 
-juce::AudioProcessorEditor* FondrelCavindelAudioProcessor::createEditor()
-{
-    return new FondrelCavindelAudioProcessorEditor(*this);
-}
-
 bool FondrelCavindelAudioProcessor::hasEditor() const
 {
     return true;
@@ -400,7 +395,7 @@ void FondrelCavindelAudioProcessor::setCurrentProgramStateInformation(const void
 
 std::unique_ptr<juce::XmlElement> FondrelCavindelAudioProcessor::parsePresetText(const juce::String& text)
 {
-    return PatchXmlCodec::parseExternalText(text, PresetFileReader::maxFileBytes);
+    return Zemvia::SafeXmlReader::parseText(text, PresetFileReader::maxFileBytes);
 }
 
 std::unique_ptr<juce::XmlElement> FondrelCavindelAudioProcessor::readPresetFile(const juce::File& file)

@@ -1,7 +1,5 @@
 #include "PresetFileReader.h"
 
-#include "PatchXmlCodec.h"
-
 namespace
 {
 PresetFileReader::Result refuse(PresetFileReader::Refusal refusal, const juce::String& reason)
@@ -22,31 +20,26 @@ PresetFileReader::Result refuseAsTooLarge()
 
 PresetFileReader::Result PresetFileReader::read(const juce::File& file)
 {
-    if (file.isDirectory())
-        return refuse(Refusal::isFolder, "it is a folder");
-    if (!file.existsAsFile())
-        return refuse(Refusal::missing, "no such file");
-    if (file.getSize() > maxFileBytes)
-        return refuseAsTooLarge();
-
-    juce::FileInputStream stream(file);
-    if (stream.failedToOpen())
-        return refuse(Refusal::unreadable, stream.getStatus().getErrorMessage());
-
-    // One byte more than allowed, so that a file that grew since getSize is still refused.
-    juce::MemoryBlock bytes;
-    stream.readIntoMemoryBlock(bytes, static_cast<juce::pointer_sized_int>(maxFileBytes + 1));
-    if (static_cast<juce::int64>(bytes.getSize()) > maxFileBytes)
-        return refuseAsTooLarge();
-
-    // The framework's text and XML code trust their input to be valid UTF-8 and can read past
-    // the end of a malformed sequence, so anything else is refused before it is decoded.
-    if (!PatchXmlCodec::isWellFormedText(static_cast<const char*>(bytes.getData()), bytes.getSize()))
-        return refuse(Refusal::notText, "not a patch (the file is not UTF-8 text)");
+    auto read = Zemvia::SafeXmlReader::readFile(file, maxFileBytes);
+    switch (read.refusal)
+    {
+        case Refusal::none:
+            break;
+        case Refusal::isFolder:
+            return refuse(Refusal::isFolder, "it is a folder");
+        case Refusal::missing:
+            return refuse(Refusal::missing, "no such file");
+        case Refusal::tooLarge:
+            return refuseAsTooLarge();
+        case Refusal::unreadable:
+            return refuse(Refusal::unreadable, read.openError);
+        case Refusal::notText:
+            return refuse(Refusal::notText, "not a patch (the file is not UTF-8 text)");
+        case Refusal::notXml:
+            return refuse(Refusal::notXml, "not a patch (the file is not a usable XML document)");
+    }
 
     Result result;
-    result.patch = PatchXmlCodec::parseExternalText(bytes.toString(), maxFileBytes);
-    if (result.patch == nullptr)
-        return refuse(Refusal::notXml, "not a patch (the file is not a usable XML document)");
+    result.patch = std::move(read.xml);
     return result;
 }

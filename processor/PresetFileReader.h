@@ -1,5 +1,7 @@
 #pragma once
 
+#include "product/SafeXmlReader.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -14,16 +16,7 @@ public:
     // Preset files hold a few kilobytes; anything larger is not ours.
     static constexpr juce::int64 maxFileBytes = 1 << 20;
 
-    enum class Refusal
-    {
-        none,
-        missing,
-        isFolder,
-        unreadable,
-        tooLarge,
-        notText, // not UTF-8, or holds a NUL byte
-        notXml   // empty, not XML, or XML that could reach other files or nest absurdly deep
-    };
+    using Refusal = Zemvia::SafeXmlReader::Refusal;
 
     struct Result
     {

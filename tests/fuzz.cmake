@@ -12,10 +12,14 @@ if(CAVINDEL_FUZZ)
     # Every program linking that JUCE (the artwork generator too) needs the sanitizer's runtime.
     target_link_options(cavindel_juce_tools INTERFACE -fsanitize=address)
     target_compile_options(cavindel_engine PRIVATE -fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer)
-    target_compile_options(cavindel_processor_tools PRIVATE -fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer)
+    foreach(library cavindel_product cavindel_processor_tools)
+        target_compile_options(${library} PRIVATE -fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer)
+    endforeach()
 
-    add_executable(cavindel_patch_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/PatchFuzzer.cpp)
-    cavindel_link_juce(cavindel_patch_fuzzer)
+    # The patch readers need no editor: the fuzzer links the processor alone.
+    add_executable(cavindel_patch_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/PatchFuzzer.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/common/without-editor/ProcessorWithoutEditor.cpp)
+    target_link_libraries(cavindel_patch_fuzzer PRIVATE cavindel_processor_tools)
     cavindel_warnings(cavindel_patch_fuzzer)
     target_compile_options(cavindel_patch_fuzzer PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
     target_link_options(cavindel_patch_fuzzer PRIVATE -fsanitize=fuzzer,address)

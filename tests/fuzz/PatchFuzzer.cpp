@@ -6,7 +6,7 @@
 //
 // The first byte of an input picks the entry point; the rest is the document or chunk.
 #include "processor/FondrelCavindelAudioProcessor.h"
-#include "processor/PatchXmlCodec.h"
+#include "product/SafeXmlReader.h"
 
 #include <cmath>
 #include <cstddef>
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             // processor's own safe reader.
             const auto* chars = reinterpret_cast<const char*>(body);
             std::unique_ptr<juce::XmlElement> xml;
-            if (PatchXmlCodec::isWellFormedText(chars, bodySize))
+            if (Zemvia::SafeXmlReader::isWellFormedText(chars, bodySize))
                 xml = FondrelCavindelAudioProcessor::parsePresetText(
                     juce::String::fromUTF8(chars, static_cast<int>(bodySize)));
             const int result = processor.applyPatchXml(xml.get(), mode == presetText);

@@ -6,9 +6,9 @@
 #include "ScratchFolderRoots.h"
 #include "XvfbDisplay.h"
 
-#include "ui/AboutBox.h"
+#include "product/ProductInformation.h"
+#include "ui/about/AboutBox.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
-#include "ui/product/ProductInformation.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "EditorTestSupport.h"
 #include "WidgetTestSupport.h"
 
-#include "ui/product/SettingsFile.h"
+#include "ui/editor/SettingsFile.h"
 
 #include <gtest/gtest.h>
 

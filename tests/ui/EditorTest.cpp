@@ -3,7 +3,7 @@
 #include "EditorTestSupport.h"
 #include "PaintedPixels.h"
 
-#include "ui/product/SettingsFile.h"
+#include "ui/editor/SettingsFile.h"
 
 #include <gtest/gtest.h>
 

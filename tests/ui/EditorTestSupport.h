@@ -3,7 +3,7 @@
 #include "ScratchFolderRoots.h"
 
 #include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/FondrelCavindelAudioProcessorEditor.h"
+#include "ui/editor/FondrelCavindelAudioProcessorEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -4,7 +4,7 @@
 #include "ScratchFolderRoots.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "processor/PatchLoadResult.h"
-#include "ui/product/FactoryPresetInstaller.h"
+#include "ui/presets/FactoryPresetInstaller.h"
 
 #include <gtest/gtest.h>
 

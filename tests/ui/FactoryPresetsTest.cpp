@@ -1,10 +1,10 @@
 // Installing the factory presets into the user's preset folder: once per user, never over a
 // file the user has, and safe from symbolic links that lead round in circles.
 #include "ScratchFolderRoots.h"
-#include "ui/product/EditorSettings.h"
-#include "ui/product/FactoryPresetInstaller.h"
-#include "ui/product/ProductFolders.h"
-#include "ui/product/SettingsFile.h"
+#include "product/ProductFolders.h"
+#include "ui/editor/EditorSettings.h"
+#include "ui/editor/SettingsFile.h"
+#include "ui/presets/FactoryPresetInstaller.h"
 
 #include <gtest/gtest.h>
 

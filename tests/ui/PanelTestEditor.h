@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/product/EditorSettings.h"
+#include "ui/editor/EditorSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -35,6 +35,6 @@ public:
     std::unique_ptr<TopBar> topPanel_;
 };
 
-#include "ui/PanelTop.h"
+#include "ui/panels/PanelTop.h"
 
 inline PanelTestEditor::~PanelTestEditor() = default;

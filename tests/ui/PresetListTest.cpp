@@ -2,7 +2,7 @@
 // stepping loads into the processor, the modified mark, and files that must not be loaded.
 #include "PresetPanelTestSupport.h"
 
-#include "ui/PresetList.h"
+#include "ui/presets/PresetList.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // boxes, the save dialog and the shell answered by the test, and the files it writes or spares.
 #include "PresetPanelTestSupport.h"
 
-#include "ui/PresetList.h"
-#include "ui/PresetMenu.h"
-#include "ui/product/EditorSettings.h"
-#include "ui/product/SettingsFile.h"
+#include "ui/editor/EditorSettings.h"
+#include "ui/editor/SettingsFile.h"
+#include "ui/presets/PresetList.h"
+#include "ui/presets/PresetMenu.h"
 
 #include <gtest/gtest.h>
 

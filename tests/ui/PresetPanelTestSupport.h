@@ -4,8 +4,8 @@
 #include "XvfbDisplay.h"
 
 #include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/PresetDialogs.h"
-#include "ui/product/ProductFolders.h"
+#include "product/ProductFolders.h"
+#include "ui/presets/PresetDialogs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,10 +1,10 @@
 // The product's data folders under injected roots, the processor's agreement with them, and the
 // identity texts the About box and the preset menu read.
-#include "ui/product/ProductFolders.h"
+#include "product/ProductFolders.h"
 #include "ScratchFolderRoots.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/product/ProductInformation.h"
-#include "ui/product/SystemFolderRoots.h"
+#include "product/ProductInformation.h"
+#include "product/SystemFolderRoots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/product/FolderRoots.h"
+#include "product/FolderRoots.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 // The per-user settings file: where it lies, what a write leaves on disk, and what reading makes
 // of every kind of file a user's disk may hold.
-#include "ui/product/SettingsFile.h"
+#include "ui/editor/SettingsFile.h"
 #include "ScratchFolderRoots.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "ScratchFolderRoots.h"
 #include "WidgetTestSupport.h"
 
-#include "ui/PanelSettingsCavindelSetting.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
+#include "ui/panels/PanelSettingsCavindelSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "WidgetTestSupport.h"
 #include "XvfbDisplay.h"
 
-#include "ui/PanelTop.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
+#include "ui/panels/PanelTop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "EditorSnapshots.h"
 
 #include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/AboutContent.h"
-#include "ui/FondrelCavindelAudioProcessorEditor.h"
+#include "ui/about/AboutContent.h"
+#include "ui/editor/FondrelCavindelAudioProcessorEditor.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 // Paints the editor's snapshots into the folder given as the only argument.
 #include "EditorSnapshots.h"
 
-#include "ui/product/FolderRoots.h"
+#include "product/FolderRoots.h"
 
 #include <juce_events/juce_events.h>
 

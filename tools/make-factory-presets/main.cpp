@@ -1,7 +1,7 @@
 // make-factory-presets: writes the factory presets into a folder (resources/presets in the
 // repository), or prints the folder where the plug-in looks for installed factory presets.
 #include "FactoryPresetWriter.h"
-#include "ui/product/FactoryPresetInstaller.h"
+#include "ui/presets/FactoryPresetInstaller.h"
 
 #include <juce_events/juce_events.h>
 

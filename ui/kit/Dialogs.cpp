@@ -1,6 +1,6 @@
 #include "ui/kit/Dialogs.h"
 
-#include "ui/product/ProductInformation.h"
+#include "product/ProductInformation.h"
 
 namespace Zemvia::Dialogs
 {

@@ -1,4 +1,4 @@
-#include "ui/PageLookAndFeel.h"
+#include "ui/panels/PageLookAndFeel.h"
 
 #include "ui/kit/GuiKitHeaderConstants.h"
 

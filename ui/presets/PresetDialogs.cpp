@@ -1,4 +1,4 @@
-#include "ui/PresetDialogs.h"
+#include "ui/presets/PresetDialogs.h"
 
 namespace Zemvia
 {

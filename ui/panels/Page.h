@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/PageLookAndFeel.h"
 #include "ui/kit/ButtonCopy.h"
+#include "ui/panels/PageLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

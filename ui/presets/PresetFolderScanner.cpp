@@ -1,4 +1,4 @@
-#include "ui/PresetFolderScanner.h"
+#include "ui/presets/PresetFolderScanner.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/EffectContainer.h"
-#include "ui/PanelSettingsCavindelSetting.h"
-#include "ui/PanelTop.h"
+#include "ui/editor/EditorSettings.h"
+#include "ui/editor/EffectContainer.h"
 #include "ui/kit/LookAndFeel.h"
 #include "ui/kit/Zemvia4StateButton3PDTShadow.h"
 #include "ui/kit/ZemviaModDelaySyncVerticalSlider.h"
 #include "ui/kit/ZemviaVerticalSlider.h"
-#include "ui/product/EditorSettings.h"
+#include "ui/panels/PanelSettingsCavindelSetting.h"
+#include "ui/panels/PanelTop.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,8 +1,8 @@
 #include "SettingsFile.h"
 
-#include "ProductFolders.h"
-#include "ProductInformation.h"
-#include "processor/PatchXmlCodec.h"
+#include "product/ProductFolders.h"
+#include "product/ProductInformation.h"
+#include "product/SafeXmlReader.h"
 
 namespace Zemvia
 {
@@ -37,26 +37,6 @@ int readSize(const juce::XmlElement& element, const char* attribute, int fallbac
 
     return static_cast<int>(juce::jlimit<juce::int64>(minimum, maximum, text.getLargeIntValue()));
 }
-
-// The shared checks for documents from outside: size limit (also against a file that grows while
-// it is read), valid text only, no document type that could reach out. Null when any fails.
-std::unique_ptr<juce::XmlElement> readDocument(const juce::File& file, juce::int64 maxBytes)
-{
-    if (!file.existsAsFile() || file.getSize() > maxBytes)
-        return nullptr;
-
-    juce::FileInputStream in(file);
-    if (!in.openedOk())
-        return nullptr;
-
-    juce::MemoryBlock data;
-    in.readIntoMemoryBlock(data, static_cast<juce::pointer_sized_int>(maxBytes + 1));
-    if (static_cast<juce::int64>(data.getSize()) > maxBytes || data.isEmpty() ||
-        !PatchXmlCodec::isWellFormedText(static_cast<const char*>(data.getData()), data.getSize()))
-        return nullptr;
-
-    return PatchXmlCodec::parseExternalText(data.toString(), maxBytes);
-}
 } // namespace
 
 juce::File SettingsFile::getDefaultFile()
@@ -76,7 +56,7 @@ SettingsFile::SettingsFile(juce::File file)
 
 SettingsFile::Values SettingsFile::read() const
 {
-    const auto xml = readDocument(file_, maxFileBytes);
+    const auto xml = SafeXmlReader::readFile(file_, maxFileBytes).xml;
     return xml != nullptr ? fromXml(*xml) : Values{};
 }
 

@@ -1,8 +1,8 @@
 #include "FactoryPresetInstaller.h"
 
 #include "MissingFileCopier.h"
-#include "ProductFolders.h"
-#include "ProductInformation.h"
+#include "product/ProductFolders.h"
+#include "product/ProductInformation.h"
 
 namespace Zemvia
 {

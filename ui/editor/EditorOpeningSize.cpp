@@ -1,6 +1,6 @@
-#include "ui/EditorOpeningSize.h"
+#include "ui/editor/EditorOpeningSize.h"
 
-#include "ui/product/EditorSizeLimits.h"
+#include "ui/editor/EditorSizeLimits.h"
 
 #include <cmath>
 

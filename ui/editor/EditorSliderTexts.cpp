@@ -1,4 +1,4 @@
-#include "ui/EditorSliderTexts.h"
+#include "ui/editor/EditorSliderTexts.h"
 
 #include "engine/ParameterMappings.h"
 

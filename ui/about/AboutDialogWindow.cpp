@@ -1,4 +1,4 @@
-#include "ui/AboutDialogWindow.h"
+#include "ui/about/AboutDialogWindow.h"
 
 namespace Zemvia::Fondrel::About
 {

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "processor/PresetFileWriter.h"
-#include "ui/PresetDialogs.h"
-#include "ui/PresetMenuLookAndFeel.h"
-#include "ui/PresetSaveTarget.h"
-#include "ui/SaveDialogLauncher.h"
+#include "product/ProductFolders.h"
+#include "product/ProductInformation.h"
 #include "ui/kit/ButtonHamburger.h"
 #include "ui/kit/ShellLauncher.h"
-#include "ui/product/ProductFolders.h"
-#include "ui/product/ProductInformation.h"
+#include "ui/presets/PresetDialogs.h"
+#include "ui/presets/PresetMenuLookAndFeel.h"
+#include "ui/presets/PresetSaveTarget.h"
+#include "ui/presets/SaveDialogLauncher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
-#include "ui/FondrelCavindelAudioProcessorEditor.h"
+#include "ui/editor/FondrelCavindelAudioProcessorEditor.h"
 
-#include "ui/EditorOpeningSize.h"
-#include "ui/EditorSliderTexts.h"
+#include "ui/editor/EditorOpeningSize.h"
+#include "ui/editor/EditorSliderTexts.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
 #include "ui/kit/ModalOwnership.h"

@@ -1,6 +1,6 @@
-#include "ui/PresetSaveTarget.h"
+#include "ui/presets/PresetSaveTarget.h"
 
-#include "ui/product/ProductFolders.h"
+#include "product/ProductFolders.h"
 
 namespace Zemvia
 {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/AboutBox.h"
-#include "ui/Page.h"
-#include "ui/PresetList.h"
-#include "ui/PresetMenu.h"
-#include "ui/TopBarOptions.h"
+#include "ui/about/AboutBox.h"
 #include "ui/kit/ButtonGear.h"
 #include "ui/kit/ButtonLogo.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
+#include "ui/panels/Page.h"
+#include "ui/panels/TopBarOptions.h"
+#include "ui/presets/PresetList.h"
+#include "ui/presets/PresetMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,4 +1,4 @@
-#include "ui/EffectContainer.h"
+#include "ui/editor/EffectContainer.h"
 
 EffectContainer::EffectContainer(juce::Image backgroundImage)
     : backgroundImage_(std::move(backgroundImage))

@@ -1,7 +1,7 @@
 #include "EditorSettings.h"
 
-#include "FactoryPresetInstaller.h"
 #include "SettingsFile.h"
+#include "ui/presets/FactoryPresetInstaller.h"
 
 namespace Zemvia
 {

@@ -2,12 +2,12 @@
 
 #include "processor/PatchLoadResult.h"
 #include "processor/PresetFileReader.h"
-#include "ui/PresetDialogs.h"
-#include "ui/PresetDocumentCache.h"
-#include "ui/PresetFolderScanner.h"
+#include "product/ProductFolders.h"
 #include "ui/kit/ButtonNext.h"
 #include "ui/kit/ButtonPrev.h"
-#include "ui/product/ProductFolders.h"
+#include "ui/presets/PresetDialogs.h"
+#include "ui/presets/PresetDocumentCache.h"
+#include "ui/presets/PresetFolderScanner.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

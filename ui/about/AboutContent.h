@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/AboutContentDrawing.h"
+#include "product/ProductInformation.h"
+#include "ui/about/AboutContentDrawing.h"
 #include "ui/kit/AnimationScrollingString.h"
 #include "ui/kit/AnimationStrip.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
-#include "ui/product/ProductInformation.h"
 
 #include <BinaryData.h>
 

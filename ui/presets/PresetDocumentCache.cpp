@@ -1,4 +1,4 @@
-#include "ui/PresetDocumentCache.h"
+#include "ui/presets/PresetDocumentCache.h"
 
 #include "processor/PresetFileReader.h"
 

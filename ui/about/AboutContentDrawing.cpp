@@ -1,7 +1,7 @@
-#include "ui/AboutContentDrawing.h"
+#include "ui/about/AboutContentDrawing.h"
 
+#include "product/ProductInformation.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
-#include "ui/product/ProductInformation.h"
 
 namespace Zemvia::Fondrel::About
 {

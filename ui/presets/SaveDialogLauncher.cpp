@@ -1,4 +1,4 @@
-#include "ui/SaveDialogLauncher.h"
+#include "ui/presets/SaveDialogLauncher.h"
 
 namespace Zemvia
 {

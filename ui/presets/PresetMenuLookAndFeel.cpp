@@ -1,4 +1,4 @@
-#include "ui/PresetMenuLookAndFeel.h"
+#include "ui/presets/PresetMenuLookAndFeel.h"
 
 #include "ui/kit/GuiKitHeaderConstants.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/AboutContent.h"
-#include "ui/AboutDialogWindow.h"
+#include "ui/about/AboutContent.h"
+#include "ui/about/AboutDialogWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
