@@ -114,7 +114,8 @@ public:
     {
         programBank_.setValue(slot, channel, index, value);
     }
-    // Copies one channel of the current slot (values and preset path) onto the other.
+    // Copies the values of one channel of the current slot onto the other; each channel keeps
+    // its own preset path.
     void copyChannel(int sourceChannel, int destinationChannel)
     {
         programBank_.copyChannel(sourceChannel, destinationChannel);

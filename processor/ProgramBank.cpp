@@ -154,8 +154,6 @@ void ProgramBank::copyChannel(int sourceChannel, int destinationChannel)
             auto& slot = locked.currentSlot();
             slot.values[static_cast<size_t>(destinationChannel)] =
                 slot.values[static_cast<size_t>(sourceChannel)];
-            slot.presetPaths[static_cast<size_t>(destinationChannel)] =
-                slot.presetPaths[static_cast<size_t>(sourceChannel)];
             return slot.activeChannel == destinationChannel;
         });
 

@@ -88,7 +88,9 @@ public:
     void initialise(const Values& initialValues, const juce::String& presetPath);
     void selectProgram(int index);
     void selectChannel(int channel);
-    // Copies one channel of the current program (values and preset path) onto the other.
+    // Copies the values of one channel of the current program onto the other. A copy is a
+    // starting point for editing, not a second load of the preset: the destination keeps its own
+    // preset path, so switching channels still shows which preset each one came from.
     void copyChannel(int sourceChannel, int destinationChannel);
     void resyncModuleIfPrepared();
 

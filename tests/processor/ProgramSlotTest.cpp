@@ -155,6 +155,39 @@ TEST_F(ProgramSlots, SwitchingProgramsPushesTheLiveValuesEverywhere)
         EXPECT_EQ(processor.getSlotValue(5, 0, i), marker(5, 1, i)) << i;
 }
 
+// A copy carries the values over as a starting point for editing; the preset a channel was
+// loaded from stays its own, so the program name and the preset list still tell them apart.
+TEST_F(ProgramSlots, CopyingAChannelCopiesItsValuesButKeepsEachChannelsPresetPath)
+{
+    Processor processor;
+    processor.prepareToPlay(44100.0, 512);
+    fillSlotsWithMarkers(processor);
+    processor.setCurrentProgram(4);
+    for (int slot = 0; slot < Processor::numPrograms; ++slot)
+        for (int channel = 0; channel < 2; ++channel)
+            processor.setPresetPath(slot, channel,
+                                    "Slot " + juce::String(slot) + (channel == 0 ? " A" : " B") + ".zcvdp");
+
+    processor.copyChannel(0, 1);
+
+    EXPECT_EQ(processor.getPresetPath(4, 0), "Slot 4 A.zcvdp");
+    EXPECT_EQ(processor.getPresetPath(4, 1), "Slot 4 B.zcvdp");
+    for (int slot = 0; slot < Processor::numPrograms; ++slot)
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < numParameters; ++i)
+            {
+                const bool copied = slot == 4 && channel == 1;
+                EXPECT_EQ(processor.getSlotValue(slot, channel, i), marker(slot, copied ? 0 : channel, i))
+                    << "slot " << slot << " channel " << channel << " parameter " << i;
+            }
+
+    // Channel B now sounds like A but still names the preset it was loaded from.
+    processor.selectActiveChannel(1);
+    EXPECT_EQ(processor.getProgramName(4), "Slot 4 B");
+    for (int i = 0; i < numParameters; ++i)
+        EXPECT_NEAR(processor.getParameters()[i]->getValue(), marker(4, 0, i), 1.0e-5f) << i;
+}
+
 TEST_F(ProgramSlots, AutomationLandsOnlyInTheLiveChannelOfTheCurrentSlot)
 {
     Processor processor;

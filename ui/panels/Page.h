@@ -81,11 +81,7 @@ private:
         if (source < 0)
             return;
 
-        const int destination = 1 - source;
-        const int program = processor.getCurrentProgram();
-        const auto destinationPath = processor.getPresetPath(program, destination);
-        processor.copyChannel(source, destination);
-        processor.setPresetPath(program, destination, destinationPath);
+        processor.copyChannel(source, 1 - source);
     }
 
     LookAndFeel lookAndFeel_;
