@@ -1,5 +1,4 @@
 #include "CavindelTestSupport.h"
-#include "ParameterMappings.h"
 
 #include <gtest/gtest.h>
 
@@ -347,8 +346,9 @@ TEST_P(CavindelRotation, TheAmplitudeModulationRepeatsAtTheRotationRate)
 INSTANTIATE_TEST_SUITE_P(
     FreeAndSynced, CavindelRotation,
     ::testing::Values(RateCase{0.0f, 0.5f, 0.0f, 120.0f, 5.0}, // free 5 Hz
-                      RateCase{0.0f, 0.25f, 0.0f, 120.0f, static_cast<double>(freeRateHz(0.25f))},
-                      RateCase{0.0f, 0.8f, 0.0f, 120.0f, static_cast<double>(freeRateHz(0.8f))},
+                                                               // Free rate (9^v - 1) / 8 x 20 Hz.
+                      RateCase{0.0f, 0.25f, 0.0f, 120.0f, 1.830127},
+                      RateCase{0.0f, 0.8f, 0.0f, 120.0f, 11.998865},
                       RateCase{1.0f, 0.5f, 8.0f / 18.0f, 120.0f, 2.0}, // "1/4" at 120 bpm
                       RateCase{1.0f, 0.5f, 8.0f / 18.0f, 90.0f, 1.5},  // "1/4" at 90 bpm
                       RateCase{1.0f, 0.5f, 3.0f / 18.0f, 120.0f, 0.5}, // "1/1"

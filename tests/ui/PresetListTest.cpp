@@ -152,6 +152,19 @@ TEST_F(PresetListTest, ScanStopsAtLinksBackUpTheTreeAndAtTheDepthLimit)
               "p" + juce::String(Zemvia::PresetFolderScanner::maxDepth) + ".zcvdp");
 }
 
+// The scan's depth limit, in the numbers a user meets: a preset eight folders below the preset
+// folder is listed, one nine folders below is not.
+TEST_F(PresetListTest, APresetEightFoldersDownIsListedAndOneNineFoldersDownIsNot)
+{
+    const auto eightDown = preset("1/2/3/4/5/6/7/8/Eight.zcvdp");
+    preset("1/2/3/4/5/6/7/8/9/Nine.zcvdp");
+    const auto top = preset("Top.zcvdp");
+
+    auto list = makeList();
+
+    EXPECT_EQ(list->getPresetFiles(), juce::Array<juce::File>({eightDown, top}));
+}
+
 TEST_F(PresetListTest, ThousandsOfPresetsAreAllListedInNaturalOrder)
 {
     constexpr int count = 3000;
