@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libbenchmark-dev ccache
     jackd2 jalv lilv-utils liblilv-dev lv2-dev calf-plugins patch
     clang libclang-rt-14-dev
-    fonts-open-sans xvfb xauth
+    fonts-open-sans xvfb xauth libxtst6
     x11-apps x11-utils netpbm
     groff ghostscript poppler-utils
 )

@@ -2,6 +2,7 @@
 
 #include "ui/editor/EditorOpeningSize.h"
 #include "ui/editor/EditorSliderTexts.h"
+#include "ui/editor/ParameterChangeGesture.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
 #include "ui/kit/ModalOwnership.h"
@@ -119,6 +120,7 @@ FondrelCavindelAudioProcessorEditor::~FondrelCavindelAudioProcessorEditor()
     setLookAndFeel(nullptr);
     dismissOwnModalComponent();
 
+    sliderBindings_.clear();
     settingsPanel_.reset();
     topPanel_.reset();
     levelKnob_.reset();
@@ -162,7 +164,12 @@ void FondrelCavindelAudioProcessorEditor::buildFootswitch()
     onSwitch_->setImage(imageFromBinaryData(BinaryData::footswitch_png, BinaryData::footswitch_pngSize));
     onSwitch_->setToggleState(isOn(*audioProcessor_.onBypassParam_), juce::dontSendNotification);
     onSwitch_->setHitArea(footswitchHitWidth, footswitchHitHeight);
-    onSwitch_->onClick = [this] { *audioProcessor_.onBypassParam_ = onSwitch_->getToggleState(); };
+    onSwitch_->onClick = [this]
+    {
+        auto& parameter = *audioProcessor_.onBypassParam_;
+        const ParameterChangeGesture gesture(parameter);
+        parameter = onSwitch_->getToggleState();
+    };
 }
 
 template <typename SliderType>
@@ -212,20 +219,25 @@ void FondrelCavindelAudioProcessorEditor::buildSliders()
         makeSlider<ZemviaVerticalSlider>("levelKnob_", p.levelParam_->get(), sliderDoubleClickValue, true);
 }
 
+void FondrelCavindelAudioProcessorEditor::bindSlider(juce::Slider& slider,
+                                                     juce::AudioProcessorParameter& parameter,
+                                                     SliderParameterBinding::Assign assign)
+{
+    sliderBindings_.push_back(std::make_unique<SliderParameterBinding>(slider, parameter, std::move(assign)));
+}
+
 void FondrelCavindelAudioProcessorEditor::bindSliders()
 {
     auto& p = audioProcessor_;
     // Each assignment notifies the host only when the value really changes.
-    const auto bind = [](ZemviaVerticalSlider& slider, juce::AudioParameterFloat& parameter)
-    { slider.onValueChange = [&slider, &parameter] { parameter = static_cast<float>(slider.getValue()); }; };
+    const auto bind = [this](juce::Slider& slider, juce::AudioParameterFloat& parameter)
+    { bindSlider(slider, parameter, [&parameter](double x) { parameter = static_cast<float>(x); }); };
 
     rateKnob_->textFromValueFunction = EditorSliderTexts::rate;
     bind(*rateKnob_, *p.rateParam_);
-    rateSyncKnob_->onValueChange = [this]
-    {
-        *audioProcessor_.rateSyncParam_ =
-            juce::roundToInt(rateSyncKnob_->getValue() * SyncDivisionTable::maxIndex);
-    };
+    auto& rateSync = *p.rateSyncParam_;
+    bindSlider(*rateSyncKnob_, rateSync,
+               [&rateSync](double x) { rateSync = juce::roundToInt(x * SyncDivisionTable::maxIndex); });
 
     for (auto* slider : {depthKnob_.get(), distanceKnob_.get(), intensityKnob_.get(), levelKnob_.get()})
         slider->textFromValueFunction = EditorSliderTexts::tenfold;
@@ -264,14 +276,18 @@ void FondrelCavindelAudioProcessorEditor::buildSettingsPanel()
     const auto bind = [](auto& toggle, juce::AudioParameterBool& parameter)
     {
         auto& button = *toggle.button_;
-        button.onClick = [&button, &parameter] { parameter = button.getToggleState(); };
+        button.onClick = [&button, &parameter]
+        {
+            const ParameterChangeGesture gesture(parameter);
+            parameter = button.getToggleState();
+        };
     };
     bind(*settingsPanel_->syncToggle_, *p.syncOnParam_);
     bind(*settingsPanel_->stereoToggle_, *p.stereoOnParam_);
     bind(*settingsPanel_->reverseToggle_, *p.reverseOnParam_);
     bind(*settingsPanel_->crossoverShiftToggle_, *p.crossoverShiftOnParam_);
-    auto& width = *settingsPanel_->widthKnob_;
-    width.onValueChange = [&width, &p] { *p.widthParam_ = static_cast<float>(width.getValue()); };
+    auto& width = *p.widthParam_;
+    bindSlider(*settingsPanel_->widthKnob_, width, [&width](double x) { width = static_cast<float>(x); });
 }
 
 void FondrelCavindelAudioProcessorEditor::refreshSettingsPanel()

@@ -3,6 +3,7 @@
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "ui/editor/EditorSettings.h"
 #include "ui/editor/EffectContainer.h"
+#include "ui/editor/SliderParameterBinding.h"
 #include "ui/kit/LookAndFeel.h"
 #include "ui/kit/Zemvia4StateButton3PDTShadow.h"
 #include "ui/kit/ZemviaModDelaySyncVerticalSlider.h"
@@ -13,12 +14,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <vector>
 
 // The plug-in's window: the artwork with the footswitch and eight image sliders, scaled as a
 // whole. The controls read the host parameters when they are built and assign them when the
-// user moves them; a 24 Hz timer serves the processor's three requests (controls, shown preset,
-// preset list's modified mark). The per-user settings (default size, factory presets) are read
-// when the editor opens and written when it closes.
+// user moves them, each move inside a change gesture; a 24 Hz timer serves the processor's
+// three requests (controls, shown preset, preset list's modified mark). The per-user settings
+// (default size, factory presets) are read when the editor opens and written when it closes.
 //
 // Everything here runs on the message thread. Parameter values are read through the
 // parameters' own atomics, so automation arriving on other threads is safe to read.
@@ -97,6 +99,8 @@ private:
                                            bool initiallyVisible);
     void buildSliders();
     void bindSliders();
+    void bindSlider(juce::Slider& slider, juce::AudioProcessorParameter& parameter,
+                    SliderParameterBinding::Assign assign);
     void buildTopBar();
     void buildSettingsPanel();
     void refreshSettingsPanel();
@@ -113,6 +117,8 @@ private:
     juce::WeakReference<juce::LookAndFeel> previousDefaultLookAndFeel_;
     bool firstLayoutPending_ = false;
     juce::Image sliderHandle_;
+    // The nine sliders' ties to their parameters; they go before the sliders.
+    std::vector<std::unique_ptr<SliderParameterBinding>> sliderBindings_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FondrelCavindelAudioProcessorEditor)
 };
