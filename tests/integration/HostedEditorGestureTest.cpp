@@ -16,11 +16,9 @@
 
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <stdlib.h>
-#include <string>
 #include <vector>
 
 namespace
