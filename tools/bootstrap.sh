@@ -12,7 +12,7 @@ packages=(
     jackd2 jalv lilv-utils liblilv-dev lv2-dev calf-plugins patch
     clang libclang-rt-14-dev
     fonts-open-sans xvfb xauth libxtst6
-    x11-apps x11-utils netpbm
+    x11-apps x11-utils netpbm xdotool
     groff ghostscript poppler-utils
 )
 

@@ -33,6 +33,12 @@ StandaloneContent::StandaloneContent(juce::AudioProcessor& audioProcessor, const
     {
         addAndMakeVisible(*editor);
         editor->addComponentListener(this);
+        if (auto* rules = editor->getConstrainer(); rules != nullptr && editor->isResizable())
+        {
+            screenBound =
+                std::make_unique<ScreenBoundConstrainer>(*rules, [this] { return editorRoomOnScreen(); });
+            editor->setConstrainer(screenBound.get());
+        }
     }
     if (feedbackPossible)
         muteInputValue.addListener(this);
@@ -81,6 +87,16 @@ void StandaloneContent::resized()
         editor->setBoundsConstrained(r);
     else
         editor->setTopLeftPosition(r.getTopLeft());
+
+    // Sized by something else than the editor (a window manager), to a size the editor cannot
+    // take: the window goes back to the editor's size, never showing an empty strip beside it.
+    if (editor->getBounds() != r)
+        juce::MessageManager::callAsync(
+            [safeThis = juce::Component::SafePointer<StandaloneContent>(this)]
+            {
+                if (safeThis != nullptr)
+                    safeThis->fitToEditor();
+            });
 }
 
 void StandaloneContent::componentMovedOrResized(juce::Component&, bool, bool wasResized)
@@ -100,9 +116,60 @@ void StandaloneContent::valueChanged(juce::Value&)
 
 void StandaloneContent::fitToEditor()
 {
+    keepOnScreen();
     if (editor != nullptr)
         setSize(editor->getWidth(), editor->getHeight() + noticeSpace());
     resized();
     repaint();
+}
+
+void StandaloneContent::keepOnScreen()
+{
+    const auto area = areaOnScreen();
+    if (editor == nullptr || area.isEmpty())
+        return;
+
+    // Moved first, as far as needed and no further: the room the editor has depends on where
+    // the window is.
+    const juce::Rectangle<int> wanted(
+        getScreenPosition(),
+        getScreenPosition() + juce::Point<int>(editor->getWidth(), editor->getHeight() + noticeSpace()));
+    const auto shift = wanted.constrainedWithin(area).getPosition() - wanted.getPosition();
+    if (auto* window = getTopLevelComponent(); window != this && !shift.isOrigin())
+        window->setTopLeftPosition(window->getPosition() + shift);
+
+    const auto room = editorRoomOnScreen();
+    if (screenBound != nullptr && (editor->getWidth() > room.x || editor->getHeight() > room.y))
+    {
+        const juce::ScopedValueSetter<bool> layingOut(insideLayout, true);
+        editor->setBoundsConstrained(editor->getBounds());
+    }
+}
+
+juce::Rectangle<int> StandaloneContent::areaOnScreen() const
+{
+    auto* window = getTopLevelComponent();
+    if (window == this || !window->isOnDesktop())
+        return {};
+    const auto* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect(window->getScreenBounds());
+    if (display == nullptr)
+        return {};
+
+    // The frame as it is now: the window's edges beyond this content's.
+    const auto frame = window->getScreenBounds();
+    const auto inside = getScreenBounds();
+    return display->userArea.withTrimmedLeft(inside.getX() - frame.getX())
+        .withTrimmedTop(inside.getY() - frame.getY())
+        .withTrimmedRight(frame.getRight() - inside.getRight())
+        .withTrimmedBottom(frame.getBottom() - inside.getBottom());
+}
+
+juce::Point<int> StandaloneContent::editorRoomOnScreen() const
+{
+    const auto area = areaOnScreen();
+    if (editor == nullptr || area.isEmpty())
+        return {};
+    return area.getBottomRight() - editor->getScreenPosition();
 }
 } // namespace Zemvia::Fondrel

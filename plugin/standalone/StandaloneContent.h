@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/standalone/ScreenBoundConstrainer.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +11,9 @@
 namespace Zemvia::Fondrel
 {
 // The standalone window's content: the plug-in's editor, with a notice strip above it while
-// the audio input is muted against feedback. It takes the editor's size, plus the strip.
+// the audio input is muted against feedback. It takes the editor's size, plus the strip, and
+// keeps the window on the screen: the editor grows only as far as the screen leaves room for
+// the window, and a window that a new size would push off the screen moves back onto it.
 class StandaloneContent : public juce::Component,
                           private juce::ComponentListener,
                           private juce::Value::Listener
@@ -20,6 +24,9 @@ public:
     ~StandaloneContent() override;
 
     bool isEditorResizable() const;
+    // Takes the editor's size (plus the strip), with the window that holds this content on the
+    // screen: at the editor's size when that fits, the editor made smaller otherwise.
+    void fitToEditor();
 
     void paint(juce::Graphics&) override;
     void resized() override;
@@ -29,7 +36,11 @@ private:
 
     void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;
     void valueChanged(juce::Value&) override;
-    void fitToEditor();
+    void keepOnScreen();
+    // Where on the screen this content may lie: the display's usable area, less the window's
+    // frame around the content. Nothing while the content is not on the screen.
+    juce::Rectangle<int> areaOnScreen() const;
+    juce::Point<int> editorRoomOnScreen() const;
     int noticeSpace() const { return showingNotice ? noticeHeight : 0; }
 
     juce::AudioProcessor& processor;
@@ -37,6 +48,7 @@ private:
     juce::Label notice;
     juce::TextButton settingsButton, unmuteButton;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<ScreenBoundConstrainer> screenBound;
     bool feedbackPossible;
     bool showingNotice = false;
     bool insideLayout = false;

@@ -2,6 +2,7 @@
 
 #include "plugin/standalone/StandaloneContent.h"
 #include "plugin/standalone/StandaloneSettings.h"
+#include "ui/kit/MenuCloseRepaint.h"
 
 namespace Zemvia::Fondrel
 {
@@ -68,8 +69,10 @@ void StandaloneWindow::updateContent()
                                                        holder->getProcessorHasPotentialFeedbackLoop(),
                                                        [this] { showAudioSettings(); });
     const bool resizable = content->isEditorResizable();
+    auto& shown = *content;
     setContentOwned(content.release(), true);
     setResizable(resizable, false);
+    shown.fitToEditor();
 }
 
 // Where the window was last time, kept on a screen that is there now; centred the first time.
@@ -89,6 +92,9 @@ void StandaloneWindow::placeWindow()
             bounds = saved.constrainedWithin(display->userArea);
     }
     setBounds(bounds);
+    // A size stored on a larger screen shrinks to fit this one.
+    if (auto* content = dynamic_cast<StandaloneContent*>(getContentComponent()))
+        content->fitToEditor();
 }
 
 void StandaloneWindow::closeButtonPressed()
@@ -119,6 +125,7 @@ void StandaloneWindow::showOptionsMenu()
                            if (safeThis != nullptr)
                                safeThis->handleMenuResult(result);
                        });
+    Zemvia::MenuCloseRepaint::watchOpenMenu(optionsButton);
 }
 
 void StandaloneWindow::handleMenuResult(int result)
@@ -132,7 +139,7 @@ void StandaloneWindow::handleMenuResult(int result)
             holder->askUserToSaveState();
             break;
         case loadStateItem:
-            holder->askUserToLoadState();
+            askUserToLoadState();
             break;
         case resetItem:
             resetToDefaultState();
@@ -159,6 +166,36 @@ void StandaloneWindow::showAudioSettings()
                                        processor.producesMidi(), holder->getMuteInputValue(),
                                        holder->getProcessorHasPotentialFeedbackLoop()),
                                    settingsWidth);
+}
+
+// As the framework's holder loads a state, and then a new editor: the state also holds the
+// editor's size and whether the settings panel shows, which an open editor reads only once.
+void StandaloneWindow::askUserToLoadState()
+{
+    stateChooser = std::make_unique<juce::FileChooser>(TRANS("Load a saved state"), holder->getLastFile(),
+                                                       juce::StandalonePluginHolder::getFilePatterns({}));
+    const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    stateChooser->launchAsync(
+        flags,
+        [safeThis = juce::Component::SafePointer<StandaloneWindow>(this)](const juce::FileChooser& chooser)
+        {
+            if (safeThis == nullptr || chooser.getResult() == juce::File())
+                return;
+            auto& owner = *safeThis;
+            owner.holder->setLastFile(chooser);
+
+            juce::MemoryBlock data;
+            if (!chooser.getResult().loadFileAsData(data))
+            {
+                juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon,
+                                                       TRANS("Error whilst loading"),
+                                                       TRANS("Couldn't read from the specified file!"));
+                return;
+            }
+            owner.clearContentComponent();
+            owner.holder->processor->setStateInformation(data.getData(), static_cast<int>(data.getSize()));
+            owner.updateContent();
+        });
 }
 
 void StandaloneWindow::resetToDefaultState()

@@ -32,12 +32,14 @@ private:
     void showOptionsMenu();
     void handleMenuResult(int result);
     void showAudioSettings();
+    void askUserToLoadState();
     void resetToDefaultState();
     void updateContent();
     void placeWindow();
 
     std::unique_ptr<juce::StandalonePluginHolder> holder;
     juce::TextButton optionsButton;
+    std::unique_ptr<juce::FileChooser> stateChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(StandaloneWindow)
 };

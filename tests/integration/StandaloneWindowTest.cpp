@@ -1,9 +1,11 @@
-// The Standalone app on a private X server: it starts, shows the editor in its window, and
-// quits cleanly when asked to. A screenshot of its window is taken with the X tools (xwd, and
-// netpbm to make a PNG of it) in the test's own folder, checked for the artwork, and kept in the
+// The Standalone app on a private X server: it starts, shows the editor in its window, resizes
+// and closes its menus as a user meets them, and quits cleanly when asked to. Input comes
+// through the server (xdotool); screenshots of its window are taken with the X tools (xwd, and
+// netpbm to make a PNG of it) in the test's own folder, checked, and the first one kept in the
 // build folder.
 #include "ScratchHome.h"
 #include "SpawnedProcess.h"
+#include "ui/XTools.h"
 #include "ui/XvfbDisplay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,39 +19,43 @@ namespace
 {
 constexpr const char* windowTitle = "Fondrel Cavindel";
 
-// Runs a command to its end; its standard output, or nothing when it failed.
-juce::String run(const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    if (!process.start(command, juce::ChildProcess::wantStdOut))
-        return {};
-    const auto output = process.readAllProcessOutput();
-    return process.waitForProcessToFinish(10000) && process.getExitCode() == 0 ? output : juce::String();
-}
+using xtools::run;
 
-// The id of the app's top-level window, once it exists. The framework names its windows in
-// UTF-8, which the tools' own search by name does not read: the tree lists them readably.
-juce::String findWindow()
+// The id of a top-level window of the app named name, once it exists. The framework names its
+// windows in UTF-8, which the tools' own search by name does not read: the tree lists them
+// readably.
+juce::String findWindow(const juce::String& name = windowTitle)
 {
-    const auto title = "\"" + juce::String(windowTitle) + "\":";
+    const auto quoted = "\"" + name + "\":";
     for (const auto& line : juce::StringArray::fromLines(run({"xwininfo", "-root", "-children"})))
-        if (line.contains(title))
+        if (line.contains(quoted))
             return line.trim().upToFirstOccurrenceOf(" ", false, false);
     return {};
 }
 
-juce::Image screenshot(const juce::String& windowId, const juce::File& png)
+// Where a window is on the screen, as the server says; empty when it is gone. The root window
+// is the screen.
+juce::Rectangle<int> geometryOf(const juce::String& windowId)
 {
-    const auto xwd = png.withFileExtension("xwd");
-    if (run({"xwd", "-silent", "-id", windowId, "-out", xwd.getFullPathName()}).isEmpty() &&
-        !xwd.existsAsFile())
-        return {};
-    const auto convert =
-        "xwdtopnm '" + xwd.getFullPathName() + "' 2>/dev/null | pnmtopng > '" + png.getFullPathName() + "'";
-    run({"/bin/sh", "-c", convert});
-    xwd.deleteFile();
-    return juce::ImageFileFormat::loadFrom(png);
+    juce::Rectangle<int> r;
+    juce::StringArray command{"xwininfo"};
+    command.addArray(windowId == "root" ? juce::StringArray{"-root"} : juce::StringArray{"-id", windowId});
+    for (const auto& line : juce::StringArray::fromLines(run(command)))
+    {
+        const auto value = line.fromLastOccurrenceOf(":", false, false).trim().getIntValue();
+        if (line.contains("Absolute upper-left X"))
+            r.setX(value);
+        else if (line.contains("Absolute upper-left Y"))
+            r.setY(value);
+        else if (line.trim().startsWith("Width:"))
+            r.setWidth(value);
+        else if (line.trim().startsWith("Height:"))
+            r.setHeight(value);
+    }
+    return r;
 }
+
+using xtools::screenshot;
 
 // A copy of the screenshot in the build folder, replaced in one step (a temporary file renamed
 // over it), so copies of the test running at once never leave a half-written picture there.
@@ -83,42 +89,172 @@ int orangePixels(const juce::Image& image)
         }
     return n;
 }
-} // namespace
 
-TEST(StandaloneOnScreen, ShowsTheEditorInItsWindowAndQuitsCleanly)
+// Pixels of area (in both images' coordinates) that differ between the two pictures.
+int differingPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
-    ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning()) << "Xvfb did not start";
-    for (const char* tool : {"xwininfo", "xwd", "xwdtopnm", "pnmtopng"})
-        ASSERT_FALSE(run({"/bin/sh", "-c", juce::String("command -v ") + tool}).isEmpty())
-            << tool << " is missing: run tools/bootstrap.sh";
+    area = area.getIntersection(a.getBounds()).getIntersection(b.getBounds());
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return n;
+}
+
+// The rows of a menu's picture that changed from before to after: the item that lit up.
+juce::Range<int> litRows(const juce::Image& before, const juce::Image& after)
+{
+    juce::Range<int> rows;
+    if (!before.isValid() || !after.isValid() || before.getBounds() != after.getBounds())
+        return rows;
+    for (int y = 0; y < before.getHeight(); ++y)
+        if (differingPixels(before, after, {0, y, before.getWidth(), 1}) > before.getWidth() / 2)
+            rows = rows.isEmpty() ? juce::Range<int>(y, y + 1) : rows.getUnionWith(y);
+    return rows;
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    for (const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+         !condition();)
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep(100);
+    }
+    return true;
+}
+
+// The app started in a home of its own, with its window painted: id and picture of the window.
+class StandaloneOnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning()) << "Xvfb did not start";
+        ASSERT_TRUE(xtools::haveTools({"xwininfo", "xwd", "xwdtopnm", "pnmtopng", "xdotool"}))
+            << "X tools are missing: run tools/bootstrap.sh";
+        ASSERT_TRUE(home.isReady());
+        ASSERT_TRUE(app.start({CAVINDEL_STANDALONE_BINARY}, {home.environmentEntry()}));
+
+        // The window appears, and once painted it shows the artwork: many colours. The picture
+        // is taken in the test's own folder: other copies of the test take theirs meanwhile.
+        for (int attempt = 0; attempt < 100 && app.isRunning(); ++attempt)
+        {
+            juce::Thread::sleep(200);
+            if (window = findWindow(); window.isNotEmpty())
+                if (picture = screenshot(window, png); picture.isValid() && distinctColours(picture) > 200)
+                    break;
+        }
+        ASSERT_TRUE(app.isRunning()) << app.output();
+        ASSERT_TRUE(picture.isValid()) << "no screenshot of the window";
+    }
 
     ScratchHome home;
-    ASSERT_TRUE(home.isReady());
     SpawnedProcess app;
-    ASSERT_TRUE(app.start({CAVINDEL_STANDALONE_BINARY}, {home.environmentEntry()}));
+    const juce::File png = home.folder().getChildFile("standalone-window.png");
+    juce::String window;
+    juce::Image picture;
+};
 
-    // The window appears, and once painted it shows the artwork: many colours, the accent. The
-    // screenshot is taken in the test's own folder (other copies of this test take theirs at the
-    // same time) and kept in the build folder afterwards.
-    const auto png = home.folder().getChildFile("standalone-window.png");
-    juce::Image image;
-    for (int attempt = 0; attempt < 100 && app.isRunning(); ++attempt)
-    {
-        juce::Thread::sleep(200);
-        if (const auto id = findWindow(); id.isNotEmpty())
-            if (image = screenshot(id, png); image.isValid() && distinctColours(image) > 200)
-                break;
-    }
-    ASSERT_TRUE(app.isRunning()) << app.output();
-    ASSERT_TRUE(image.isValid()) << "no screenshot of the window";
-    EXPECT_GE(image.getWidth(), 530);
-    EXPECT_GE(image.getHeight(), 650);
+// The editor's corner grip, dragged far past the screen's bottom right corner: the editor grows
+// only as far as the window stays on the screen, and the window keeps the editor's size.
+TEST_F(StandaloneOnScreen, TheCornerGripStopsWhereTheWindowMeetsTheScreensEdge)
+{
+    const auto opened = geometryOf(window);
+    ASSERT_EQ(picture.getWidth(), opened.getWidth());
+    // Opened at scale 1: what is beyond 530 x 650 is the frame (and the strip above the editor).
+    const juce::Point<int> frame(opened.getWidth() - 530, opened.getHeight() - 650);
+    const auto border = frame.x / 2;
+    const auto grip = opened.getBottomRight() - juce::Point<int>(border + 5, border + 5);
+    const auto screen = geometryOf("root");
+
+    juce::StringArray drag{"mousemove", juce::String(grip.x), juce::String(grip.y), "mousedown", "1"};
+    for (int step = 1; step <= 10; ++step)
+        drag.addArray({"mousemove", juce::String(grip.x + step * 100), juce::String(grip.y + step * 100),
+                       "sleep", "0.05"});
+    drag.addArray({"mouseup", "1"});
+    ASSERT_TRUE(xtools::xdotool(drag));
+
+    juce::Rectangle<int> now;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            const auto before = now;
+            now = geometryOf(window);
+            return now == before && now.getWidth() > opened.getWidth();
+        }));
+    EXPECT_TRUE(screen.contains(now)) << now.toString() << " on a screen of " << screen.toString();
+    EXPECT_GE(now.getBottom(), screen.getBottom() - 2) << "the editor stopped short of the edge";
+    const auto editorWidth = now.getWidth() - frame.x, editorHeight = now.getHeight() - frame.y;
+    EXPECT_NEAR(static_cast<double>(editorWidth) / editorHeight, 530.0 / 650.0, 0.005)
+        << "window " << now.toString() << " and editor disagree";
+
+    // What the window shows is the editor, to its bottom right corner: no empty strip beside it.
+    const auto shown = screenshot(window, png);
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(shown.getBounds(), now.withZeroOrigin());
+    const auto editorCorner =
+        juce::Rectangle<int>(now.getWidth() - border - 40, now.getHeight() - border - 40, 40, 40);
+    EXPECT_GT(distinctColours(shown.getClippedImage(editorCorner)), 20)
+        << "no artwork in the bottom right corner";
+}
+
+// A menu item that changes nothing on the screen ("Go to Preset Folder..." without a preset
+// folder) is chosen, with no compositor: the place where the menu lay shows the editor again
+// without the pointer moving.
+TEST_F(StandaloneOnScreen, AChosenMenuItemLeavesNoPictureOfTheMenu)
+{
+    const auto at = geometryOf(window);
+    // The preset menu's button in the top bar, at scale 1 from the editor's top left corner.
+    const auto editorTopLeft =
+        at.getBottomLeft() + juce::Point<int>((at.getWidth() - 530) / 2, -650 - (at.getWidth() - 530) / 2);
+    ASSERT_TRUE(xtools::clickAt(editorTopLeft + juce::Point<int>(115, 15)));
+    juce::String menu;
+    ASSERT_TRUE(waitFor([&] { return (menu = findWindow("menu")).isNotEmpty(); }));
+    const auto area = geometryOf(menu) - at.getPosition();
+    ASSERT_TRUE(waitFor([&] { return differingPixels(picture, screenshot(window, png), area) > 1000; }))
+        << "the menu never showed";
+
+    // "Go to Preset Folder...", three rows down: the keys light it up, which shows where it is,
+    // and the mouse chooses it there.
+    const auto unlit = screenshot(menu, png);
+    ASSERT_TRUE(xtools::xdotool({"key", "Down", "Down", "Down"}));
+    juce::Range<int> row;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            row = litRows(unlit, screenshot(menu, png));
+            return !row.isEmpty();
+        }));
+    const auto item = area.getPosition() + at.getPosition() +
+                      juce::Point<int>(area.getWidth() / 2, row.getStart() + row.getLength() / 2);
+    ASSERT_TRUE(xtools::xdotool(
+        {"mousemove", juce::String(item.x), juce::String(item.y), "sleep", "0.3", "click", "1"}));
+    ASSERT_TRUE(waitFor([&] { return findWindow("menu").isEmpty(); }));
+    juce::Image shown;
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            shown = screenshot(window, png);
+            return shown.isValid() && differingPixels(picture, shown, area) < area.getWidth();
+        },
+        5000))
+        << differingPixels(picture, shown, area) << " pixels where the menu was still differ";
+}
+
+TEST_F(StandaloneOnScreen, ShowsTheEditorInItsWindowAndQuitsCleanly)
+{
+    // The picture shows the artwork: many colours, the accent. It is kept in the build folder.
+    EXPECT_GE(picture.getWidth(), 530);
+    EXPECT_GE(picture.getHeight(), 650);
     const auto kept = keepInBuildFolder(png);
-    EXPECT_GT(distinctColours(image), 200) << kept.getFullPathName();
-    EXPECT_GT(orangePixels(image), 100) << kept.getFullPathName();
+    EXPECT_GT(distinctColours(picture), 200) << kept.getFullPathName();
+    EXPECT_GT(orangePixels(picture), 100) << kept.getFullPathName();
 
     // Interrupted as from a terminal: the app closes its window and ends normally.
     ASSERT_EQ(::kill(app.pid(), SIGINT), 0);
     ASSERT_TRUE(app.waitForExit(15000)) << app.output();
     EXPECT_EQ(app.exitStatus(), 0) << app.output();
 }
+} // namespace

@@ -3,6 +3,7 @@
 // while audio and automation run.
 #include "EditorTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "XTools.h"
 
 #include "ui/editor/SettingsFile.h"
 
@@ -46,6 +47,21 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     }
     return true;
+}
+
+// The framework reads the X connection only when its socket has news: an event that a round
+// trip elsewhere has already moved into the client library's queue waits for the next one.
+// While waiting, the pointer moves a pixel and back now and then, as a user's hand would, so
+// that what was sent is read; the pointer ends where it was.
+bool waitForNudging(const std::function<bool()>& condition)
+{
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        if (waitFor(condition, 500))
+            return true;
+        xtools::xdotool({"mousemove_relative", "1", "0", "mousemove_relative", "--", "-1", "0"});
+    }
+    return condition();
 }
 
 class EditorOnScreen : public widgettest::OnScreenTest, protected EditorTestBase
@@ -261,6 +277,62 @@ TEST_F(EditorOnScreen, ClosingTheEditorClosesItsAboutBox)
     ASSERT_NE(about.getComponent(), nullptr);
     editor.reset();
     EXPECT_TRUE(waitFor([&] { return about == nullptr; }));
+}
+
+// Typed and clicked through the X server, as a user does, with no window manager: Escape is the
+// key of the box's hidden close button, and a click into the editor moves no focus.
+TEST_F(EditorOnScreen, TheAboutBoxClosesOnEscapeAndOnAClickIntoTheEditor)
+{
+    ASSERT_TRUE(xtools::haveTools({"xdotool"})) << "xdotool is missing: run tools/bootstrap.sh";
+    auto editor = openWindow();
+    const struct
+    {
+        const char* what;
+        std::function<bool()> close;
+    } cases[] = {
+        {"Escape", [] { return xtools::pressKey("Escape"); }},
+        {"a click beside the box",
+         [&] { return xtools::clickAt(editor->getScreenPosition() + juce::Point<int>(10, 640)); }},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(xtools::clickAt(editor->topPanel_->logoButton_->getScreenBounds().getCentre()));
+        ASSERT_TRUE(waitForNudging([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }))
+            << c.what;
+        juce::Component::SafePointer<juce::Component> about(juce::Component::getCurrentlyModalComponent());
+        ASSERT_TRUE(waitFor([&] { return about != nullptr && about->hasKeyboardFocus(true); })) << c.what;
+        ASSERT_FALSE(
+            about->getScreenBounds().contains(editor->getScreenPosition() + juce::Point<int>(10, 640)));
+
+        ASSERT_TRUE(c.close()) << c.what;
+        EXPECT_TRUE(waitForNudging([&] { return about == nullptr || !about->isShowing(); })) << c.what;
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState(0);
+        widgettest::pumpMessages(30);
+    }
+}
+
+// Two instances in one process: one editor closing with its menu open closes only that menu.
+TEST_F(EditorOnScreen, ClosingAnEditorLeavesAnotherInstancesMenuOpen)
+{
+    auto editor = openWindow();
+    FondrelCavindelAudioProcessor otherProcessor;
+    auto other = openWindow(otherProcessor, 600);
+
+    other->topPanel_->presetMenu_->showPresetMenu();
+    juce::Component::SafePointer<juce::Component> othersMenu(juce::Component::getCurrentlyModalComponent());
+    editor->topPanel_->presetMenu_->showPresetMenu();
+    juce::Component::SafePointer<juce::Component> ownMenu(juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE(othersMenu.getComponent(), nullptr);
+    ASSERT_NE(ownMenu.getComponent(), othersMenu.getComponent());
+
+    editor.reset();
+    EXPECT_TRUE(waitFor([&] { return ownMenu == nullptr; }));
+    widgettest::pumpMessages(100);
+    EXPECT_TRUE(othersMenu != nullptr && othersMenu->isShowing());
+    EXPECT_TRUE(othersMenu != nullptr && othersMenu->isCurrentlyModal(false));
+    other.reset();
+    EXPECT_TRUE(waitFor([&] { return othersMenu == nullptr; }));
 }
 
 TEST_F(EditorOnScreen, AFailedSettingsWriteIsShownWhenTheEditorCloses)

@@ -259,7 +259,7 @@ TEST_F(PresetMenuTest, SizeItemsResizeTheEditorFromTheFixedBase)
     }
 }
 
-TEST_F(PresetMenuTest, SetCurrentAsDefaultStoresTheWindowsSizeAtOnce)
+TEST_F(PresetMenuTest, SetCurrentAsDefaultStoresTheEditorsSizeAtOnce)
 {
     menu->handleMenuResult(Menu::largeSizeItem);
     menu->handleMenuResult(Menu::setDefaultSizeItem);
@@ -269,10 +269,13 @@ TEST_F(PresetMenuTest, SetCurrentAsDefaultStoresTheWindowsSizeAtOnce)
     EXPECT_EQ(stored.defaultWidth, 750);
     EXPECT_EQ(stored.defaultHeight, 919);
 
-    // In a window of the host's, the window's size counts, also after a free resize.
+    // In a window with a title bar, a frame and a strip above the editor, as the Standalone app
+    // has, the editor's size counts, also after a free resize; the window's would make the next
+    // editor grow by the frame.
     juce::Component window;
+    window.setSize(816, 1055);
     window.addAndMakeVisible(editor);
-    window.setSize(800, 981);
+    editor.setBounds(4, 56, 800, 981);
     menu->handleMenuResult(Menu::setDefaultSizeItem);
     window.removeChildComponent(&editor);
     stored = Zemvia::SettingsFile().read();

@@ -20,6 +20,16 @@ void DialogWindow::focusLost(FocusChangeType)
         modal->exitModalState(0);
 }
 
+void DialogWindow::inputAttemptWhenModal()
+{
+    exitModalState(0);
+}
+
+void DialogWindow::closeButtonPressed()
+{
+    exitModalState(0);
+}
+
 void DialogWindow::closeWith(juce::Component& owner)
 {
     if (owner_ != nullptr)

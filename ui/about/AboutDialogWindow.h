@@ -4,8 +4,9 @@
 
 namespace Zemvia::Fondrel::About
 {
-// The About box's window: closes when it loses the keyboard focus (a click anywhere outside it)
-// and never outlives the component it was opened for.
+// The About box's window: closes on Escape, when it loses the keyboard focus (a click anywhere
+// outside it, where a window manager moves the focus) or when the user clicks into another
+// window of this process, and never outlives the component it was opened for.
 class DialogWindow : public juce::DialogWindow, private juce::ComponentListener
 {
 public:
@@ -15,6 +16,10 @@ public:
 
     // Ends whatever is modal: while the box is open that is the box itself.
     void focusLost(FocusChangeType cause) override;
+    // A click elsewhere in this process, also where no window manager moves the focus.
+    void inputAttemptWhenModal() override;
+    // Escape is the hidden close button's shortcut: the key reaches the button, not keyPressed.
+    void closeButtonPressed() override;
 
     // The box belongs to owner: when owner is deleted the box is deleted at once, not at some
     // later turn of the message loop, so nothing in it can reach the deleted owner.

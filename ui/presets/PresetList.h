@@ -5,6 +5,7 @@
 #include "product/ProductFolders.h"
 #include "ui/kit/ButtonNext.h"
 #include "ui/kit/ButtonPrev.h"
+#include "ui/kit/MenuCloseRepaint.h"
 #include "ui/presets/PresetDialogs.h"
 #include "ui/presets/PresetDocumentCache.h"
 #include "ui/presets/PresetFolderScanner.h"
@@ -44,6 +45,12 @@ public:
         {
             owner_.rescanPresets();
             juce::ComboBox::mouseDown(e);
+        }
+
+        void showPopup() override
+        {
+            juce::ComboBox::showPopup();
+            Zemvia::MenuCloseRepaint::watchOpenMenu(*this);
         }
 
     private:

@@ -4,6 +4,7 @@
 #include "product/ProductFolders.h"
 #include "product/ProductInformation.h"
 #include "ui/kit/ButtonHamburger.h"
+#include "ui/kit/MenuCloseRepaint.h"
 #include "ui/kit/ShellLauncher.h"
 #include "ui/presets/PresetDialogs.h"
 #include "ui/presets/PresetMenuLookAndFeel.h"
@@ -72,8 +73,13 @@ public:
     ~Preset() override
     {
         // An open popup would go on drawing with the look-and-feel that goes with this component.
-        if (menuOpen_)
-            juce::PopupMenu::dismissAllActiveMenus();
+        // Only this menu's popup closes: another instance's, or the host's, stays open. Escape
+        // closes the popup with its open sub-menus at once, as it does for the user.
+        if (auto* popup = openPopup_.getComponent())
+        {
+            popup->setLookAndFeel(nullptr);
+            popup->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+        }
     }
 
     void resized() override { menuButton_->setBounds(getLocalBounds()); }
@@ -97,16 +103,16 @@ public:
 
     void showPresetMenu()
     {
-        menuOpen_ = true;
         createPresetMenu().showMenuAsync(
             juce::PopupMenu::Options().withTargetComponent(menuButton_.get()).withDeletionCheck(*this),
             [self = SafePointer<Preset>(this)](int result)
             {
-                if (self == nullptr)
-                    return;
-                self->menuOpen_ = false;
-                self->handleMenuResult(result);
+                if (self != nullptr)
+                    self->handleMenuResult(result);
             });
+        // The popup's window becomes modal as it opens.
+        openPopup_ = juce::Component::getCurrentlyModalComponent();
+        Zemvia::MenuCloseRepaint::watchOpenMenu(*this);
     }
 
     void handleMenuResult(int itemId)
@@ -269,11 +275,12 @@ private:
         editor_.setSize(juce::roundToInt(baseWidth * factor), juce::roundToInt(baseHeight * factor));
     }
 
+    // The editor's own size: the window around it may add a title bar, borders or a strip of
+    // its own, which the next editor would otherwise grow by.
     void makeCurrentSizeDefault()
     {
-        const auto* window = getTopLevelComponent();
-        editor_.defaultWidth_ = window->getWidth();
-        editor_.defaultHeight_ = window->getHeight();
+        editor_.defaultWidth_ = editor_.getWidth();
+        editor_.defaultHeight_ = editor_.getHeight();
 
         if constexpr (std::is_same_v<decltype(editor_.writeSettings()), juce::Result>)
         {
@@ -295,7 +302,7 @@ private:
     std::unique_ptr<Zemvia::Button::Hamburger> menuButton_;
     std::unique_ptr<juce::FileChooser> fileChooser_;
     std::map<int, juce::String> itemTexts_;
-    bool menuOpen_ = false;
+    SafePointer<juce::Component> openPopup_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Preset)
 };
