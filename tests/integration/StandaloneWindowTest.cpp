@@ -5,6 +5,7 @@
 // build folder.
 #include "ScratchHome.h"
 #include "SpawnedProcess.h"
+#include "processor/FondrelCavindelAudioProcessor.h"
 #include "ui/XTools.h"
 #include "ui/XvfbDisplay.h"
 
@@ -56,6 +57,12 @@ juce::Rectangle<int> geometryOf(const juce::String& windowId)
 }
 
 using xtools::screenshot;
+
+// Whether a window is shown: a window that is only hidden is still listed in the tree.
+bool isViewable(const juce::String& windowId)
+{
+    return run({"xwininfo", "-id", windowId}).contains("IsViewable");
+}
 
 // A copy of the screenshot in the build folder, replaced in one step (a temporary file renamed
 // over it), so copies of the test running at once never leave a half-written picture there.
@@ -241,6 +248,77 @@ TEST_F(StandaloneOnScreen, AChosenMenuItemLeavesNoPictureOfTheMenu)
         },
         5000))
         << differingPixels(picture, shown, area) << " pixels where the menu was still differ";
+}
+
+// Bright pixels (the settings panel's labels) in a strip of a picture.
+int brightPixels(const juce::Image& image, juce::Rectangle<int> strip)
+{
+    int n = 0;
+    strip = strip.getIntersection(image.getBounds());
+    for (int y = strip.getY(); y < strip.getBottom(); ++y)
+        for (int x = strip.getX(); x < strip.getRight(); ++x)
+            n += image.getPixelAt(x, y).getBrightness() > 0.5f ? 1 : 0;
+    return n;
+}
+
+// "Load a Plug-in State..." with a state saved at Large with the settings panel shown: the
+// editor shows both at once, not only after the app starts again.
+TEST_F(StandaloneOnScreen, ALoadedStateBringsItsSizeAndSettingsPanel)
+{
+    const auto opened = geometryOf(window);
+    const juce::Point<int> frame(opened.getWidth() - 530, opened.getHeight() - 650);
+    // The strip below the top bar, where the settings panel lies, at scale s.
+    const auto panelStrip = [&](float s)
+    {
+        return juce::Rectangle<float>(0.0f, 30.0f * s, 530.0f * s, 28.0f * s).toNearestInt() +
+               juce::Point<int>(frame.x / 2, frame.y - frame.x / 2);
+    };
+    ASSERT_LT(brightPixels(picture, panelStrip(1.0f)), 20) << "the settings panel shows already";
+
+    const auto stateFile = home.folder().getChildFile("large-with-panel.state");
+    {
+        FondrelCavindelAudioProcessor saved;
+        saved.guiScale_ = 750.0f / 530.0f;
+        saved.settingsPanelVisible_ = true;
+        juce::MemoryBlock state;
+        saved.getStateInformation(state);
+        ASSERT_TRUE(stateFile.replaceWithData(state.getData(), state.getSize()));
+    }
+
+    // Options, then its third item, "Load a Plug-in State...", and the file named in the dialog.
+    ASSERT_TRUE(xtools::clickAt(opened.getPosition() + juce::Point<int>(30, 12)));
+    ASSERT_TRUE(waitFor([&] { return findWindow("menu").isNotEmpty(); }));
+    ASSERT_TRUE(xtools::xdotool({"key", "Down", "Down", "Down", "Return"}));
+    juce::String dialog;
+    ASSERT_TRUE(waitFor([&] { return (dialog = findWindow("Load a saved state")).isNotEmpty(); }));
+    // Its file name box, above the buttons at the bottom.
+    const auto box = geometryOf(dialog);
+    ASSERT_TRUE(xtools::clickAt({box.getCentreX(), box.getBottom() - 63}));
+    ASSERT_TRUE(xtools::xdotool({"key", "ctrl+a", "type", stateFile.getFullPathName()}));
+    // Return goes to the file's folder and names the file; "Open" at the bottom right opens it.
+    ASSERT_TRUE(xtools::xdotool({"sleep", "0.3", "key", "Return"}));
+    if (!waitFor([&] { return !isViewable(dialog); }, 2000))
+        ASSERT_TRUE(xtools::clickAt(box.getBottomRight() - juce::Point<int>(56, 24)));
+    ASSERT_TRUE(waitFor([&] { return !isViewable(dialog); }));
+
+    juce::Rectangle<int> now;
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            now = geometryOf(window);
+            return now.getWidth() - frame.x == 750;
+        }))
+        << "the window is " << now.toString();
+    // 919 or 920: the editor's aspect ratio has the last word.
+    EXPECT_NEAR(now.getHeight() - frame.y, 919, 1);
+    juce::Image shown;
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            shown = screenshot(window, png);
+            return brightPixels(shown, panelStrip(750.0f / 530.0f)) > 100;
+        }))
+        << "no settings panel";
 }
 
 TEST_F(StandaloneOnScreen, ShowsTheEditorInItsWindowAndQuitsCleanly)
