@@ -304,6 +304,12 @@ TEST_F(EditorOnScreen, TheAboutBoxClosesOnEscapeAndOnAClickIntoTheEditor)
         ASSERT_FALSE(
             about->getScreenBounds().contains(editor->getScreenPosition() + juce::Point<int>(10, 640)));
 
+        // Where a window is mapped only after the framework asked for the focus, the server
+        // never moved its focus there: the box gets it as a window manager would give it.
+        const auto boxWindow =
+            juce::String(reinterpret_cast<juce::pointer_sized_int>(about->getWindowHandle()));
+        if (xtools::run({"xdotool", "getwindowfocus"}).trim() != boxWindow)
+            xtools::xdotool({"windowfocus", "--sync", boxWindow});
         ASSERT_TRUE(c.close()) << c.what;
         EXPECT_TRUE(waitForNudging([&] { return about == nullptr || !about->isShowing(); })) << c.what;
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
