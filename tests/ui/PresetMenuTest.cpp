@@ -1,6 +1,7 @@
 // The preset menu as the user meets it: every item through handleMenuResult, with message
 // boxes, the save dialog and the shell answered by the test, and the files it writes or spares.
 #include "PresetPanelTestSupport.h"
+#include "UserManualSource.h"
 
 #include "ui/editor/EditorSettings.h"
 #include "ui/editor/SettingsFile.h"
@@ -118,13 +119,45 @@ TEST_F(PresetMenuTest, OffersItsItemsWithTheSizesInASubMenu)
                                  "Resize to X-Large 7", "-", "Set current as default 8"}));
 }
 
-TEST_F(PresetMenuTest, SavePresetOnTheInitialSlotAsksAndWritesIntoThePresetFolder)
+TEST_F(PresetMenuTest, TheManualNamesEveryItemAsTheMenuShowsIt)
 {
+    const auto quoted = UserManualSource::quotedNames(UserManualSource::text());
+    const auto popup = menu->createPresetMenu();
+    for (juce::PopupMenu::MenuItemIterator it(popup, true); it.next();)
+    {
+        if (const auto& item = it.getItem(); !item.isSeparator)
+        {
+            EXPECT_TRUE(quoted.contains(item.text)) << "the manual does not name \"" << item.text << "\"";
+        }
+    }
+}
+
+TEST_F(PresetMenuTest, SavePresetOnTheInitialSlotWritesANewFileWithoutAsking)
+{
+    ASSERT_EQ(activePath(), "Black Hole.zcvdp");
+    const auto file = folder.getChildFile("Black Hole.zcvdp");
+    ASSERT_FALSE(file.exists());
+
+    menu->handleMenuResult(Menu::savePresetItem);
+
+    EXPECT_TRUE(recorder.boxes.empty()) << "nothing to overwrite, nothing to ask";
+    EXPECT_TRUE(file.existsAsFile());
+    EXPECT_EQ(activePath(), "Black Hole.zcvdp");
+    EXPECT_FALSE(processor->differsFromPatch(juce::parseXML(file).get()));
+    EXPECT_EQ(list().getComboBox().getText(), "Black Hole");
+}
+
+TEST_F(PresetMenuTest, SavePresetAsksBeforeOverwritingAnExistingFile)
+{
+    const auto file = folder.getChildFile("Black Hole.zcvdp");
+    menu->handleMenuResult(Menu::savePresetItem);
+    ASSERT_TRUE(file.existsAsFile());
+    setMix(0.25f);
+
     for (const int answer : {Zemvia::Dialogs::noButton, Zemvia::Dialogs::yesButton})
     {
         SCOPED_TRACE(answer == Zemvia::Dialogs::yesButton ? "YES" : "NO");
         recorder.boxes.clear();
-        ASSERT_EQ(activePath(), "Black Hole.zcvdp");
 
         menu->handleMenuResult(Menu::savePresetItem);
 
@@ -133,12 +166,11 @@ TEST_F(PresetMenuTest, SavePresetOnTheInitialSlotAsksAndWritesIntoThePresetFolde
         EXPECT_EQ(recorder.boxes[0].owner, menu.get());
         recorder.boxes[0].answer(answer);
 
-        const auto file = folder.getChildFile("Black Hole.zcvdp");
-        EXPECT_EQ(file.existsAsFile(), answer == Zemvia::Dialogs::yesButton);
+        EXPECT_EQ(mixIn(file), answer == Zemvia::Dialogs::yesButton ? "0.25000" : "0.58013");
         EXPECT_EQ(activePath(), "Black Hole.zcvdp");
     }
 
-    EXPECT_FALSE(processor->differsFromPatch(juce::parseXML(folder.getChildFile("Black Hole.zcvdp")).get()));
+    EXPECT_FALSE(processor->differsFromPatch(juce::parseXML(file).get()));
     EXPECT_EQ(list().getComboBox().getText(), "Black Hole");
 }
 
@@ -224,6 +256,8 @@ TEST_F(PresetMenuTest, FailedWriteIsShownAndTheSlotKeepsItsPath)
 
 TEST_F(PresetMenuTest, AnswersArrivingAfterTheMenuIsGoneAreDropped)
 {
+    const auto existing = folder.getChildFile("Black Hole.zcvdp");
+    ASSERT_TRUE(existing.create());
     menu->handleMenuResult(Menu::savePresetItem);
     menu->handleMenuResult(Menu::savePresetAsItem);
     ASSERT_EQ(recorder.boxes.size(), 1u);
@@ -233,7 +267,7 @@ TEST_F(PresetMenuTest, AnswersArrivingAfterTheMenuIsGoneAreDropped)
     recorder.boxes[0].answer(Zemvia::Dialogs::yesButton);
     saveDialogs[0](folder.getChildFile("Late.zcvdp"));
 
-    EXPECT_FALSE(folder.getChildFile("Black Hole.zcvdp").exists());
+    EXPECT_EQ(existing.getSize(), 0) << "the existing file is untouched";
     EXPECT_FALSE(folder.getChildFile("Late.zcvdp").exists());
     EXPECT_EQ(activePath(), "Black Hole.zcvdp");
 }
@@ -398,6 +432,9 @@ TEST_F(PresetMenuOnScreen, NoOnTheRealConfirmationNeverOverwrites)
 TEST_F(PresetMenuOnScreen, ConfirmationAnsweredAfterTheEditorClosedWritesNothing)
 {
     menu->dialogs = Zemvia::PresetDialogs();
+    const auto file = folder.getChildFile("Black Hole.zcvdp");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(file.replaceWithText("precious"));
 
     menu->handleMenuResult(Menu::savePresetItem);
     auto* alert = waitForAlert();
@@ -406,8 +443,9 @@ TEST_F(PresetMenuOnScreen, ConfirmationAnsweredAfterTheEditorClosedWritesNothing
     editor.topPanel_.reset();
     press(*alert, "YES");
 
-    EXPECT_FALSE(folder.getChildFile("Black Hole.zcvdp").exists());
+    EXPECT_EQ(file.loadFileAsString(), "precious");
 }
+
 TEST_F(PresetMenuOnScreen, HamburgerOpensThePopupThatClosesWithTheMenu)
 {
     // Without a window manager nothing has the focus, and a popup of a process without it

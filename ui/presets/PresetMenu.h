@@ -22,9 +22,9 @@ namespace Zemvia::Fondrel::Menu
 // The hamburger button in the top bar and its popup menu: saving the active channel's preset,
 // opening the preset folder, the manual and the maker's web page, and the editor's size.
 //
-// Saving never writes where the user has not said: "Save Preset" writes over a preset file of
-// the user preset folder after a confirmation, and sends any other path (a channel's path comes
-// from the host's project) to "Save Preset As...", which asks before it replaces a file. Every
+// Saving never writes where the user has not said: "Save Preset" writes a preset file of the
+// user preset folder, over an existing one only after a confirmation, and sends any other path (a channel's
+// path comes from the host's project) to "Save Preset As...", which asks before it replaces a file. Every
 // write goes through a temporary file; a failed one is shown and changes nothing.
 //
 // The popup, the boxes and the save dialog answer later; their answers are dropped once this
@@ -215,8 +215,13 @@ private:
             saveActivePresetAs();
             return;
         }
-        // The file named in the question is the file written, whatever happens meanwhile.
-        confirmThenSave(PresetSaveTarget::resolve(path).getFileNameWithoutExtension(), path);
+        // A new file replaces nothing: only an existing one is worth the question. The file
+        // named in the question is the file written, whatever happens meanwhile.
+        const auto target = PresetSaveTarget::resolve(path);
+        if (target.exists())
+            confirmThenSave(target.getFileNameWithoutExtension(), path);
+        else
+            savePreset(path);
     }
 
     void saveActivePresetAs()
