@@ -165,6 +165,25 @@ TEST_F(PresetListTest, APresetEightFoldersDownIsListedAndOneNineFoldersDownIsNot
     EXPECT_EQ(list->getPresetFiles(), juce::Array<juce::File>({eightDown, top}));
 }
 
+TEST_F(PresetListTest, LinksThatLeadNowhereAreNoPresets)
+{
+    preset("Real.zcvdp");
+    ASSERT_TRUE(folder.getChildFile("Empty.zcvdp").create());
+    ASSERT_EQ(::symlink("Real.zcvdp", folder.getChildFile("Linked.zcvdp").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ(::symlink("Gone.zcvdp", folder.getChildFile("Broken.zcvdp").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ(
+        ::symlink("/nowhere/at/all.zcvdp", folder.getChildFile("Far.zcvdp").getFullPathName().toRawUTF8()),
+        0);
+
+    auto list = makeList();
+
+    // A link to a preset is one; an empty file is listed and refused with a reason when chosen.
+    juce::StringArray names;
+    for (const auto& file : list->getPresetFiles())
+        names.add(file.getFileName());
+    EXPECT_EQ(names, juce::StringArray({"Empty.zcvdp", "Linked.zcvdp", "Real.zcvdp"}));
+}
+
 TEST_F(PresetListTest, ThousandsOfPresetsAreAllListedInNaturalOrder)
 {
     constexpr int count = 3000;

@@ -42,7 +42,7 @@ void PresetFolderScanner::scanInto(PresetFolderContents& contents, const juce::F
             if (depth < maxDepth)
                 subFolders.add(file);
         }
-        else if (file.getFileName().matchesWildcard(pattern, ignoreCase))
+        else if (file.getFileName().matchesWildcard(pattern, ignoreCase) && !isBrokenLink(entry))
         {
             contents.presets.add(file);
         }
@@ -85,6 +85,13 @@ void PresetFolderScanner::sortNaturally(juce::Array<juce::File>& files)
     files.clearQuick();
     for (auto& entry : named)
         files.add(std::move(entry.file));
+}
+
+bool PresetFolderScanner::isBrokenLink(const juce::DirectoryEntry& entry)
+{
+    // The iterator reports an entry it cannot follow as empty: only empty entries are looked at
+    // again, so the scan stays one read of the folder.
+    return entry.getFileSize() == 0 && !entry.getFile().existsAsFile();
 }
 
 juce::String PresetFolderScanner::resolvedPath(const juce::File& folder)

@@ -16,8 +16,8 @@ struct PresetFolderContents
 };
 
 // Reads the preset folder and its sub-folders for the preset list. The user's folder may hold
-// anything: hidden files and folders are skipped, a folder link that leads back to a folder
-// above it is not followed, and nesting is listed only to maxDepth levels, so the scan always
+// anything: hidden files and folders and links that lead nowhere are skipped, a folder link that leads back
+// to a folder above it is not followed, and nesting is listed only to maxDepth levels, so the scan always
 // ends. Each folder is read once, and names are compared without touching the disk again, so a
 // folder of thousands of presets is read in a moment.
 class PresetFolderScanner
@@ -33,6 +33,8 @@ private:
     static void scanInto(PresetFolderContents& contents, const juce::File& folder,
                          const juce::String& pattern, int depth, juce::StringArray& foldersAbove);
     static void sortNaturally(juce::Array<juce::File>& files);
+    // A link whose target is gone: nothing to load, so it is no preset.
+    static bool isBrokenLink(const juce::DirectoryEntry& entry);
     // The folder's path with every link resolved, to recognise a folder reached twice.
     static juce::String resolvedPath(const juce::File& folder);
 };
