@@ -362,6 +362,39 @@ TEST_F(EditorOnScreen, AFailedSettingsWriteIsShownWhenTheEditorCloses)
     EXPECT_EQ(alert->getName(), "Settings not saved");
 }
 
+TEST_F(EditorOnScreen, ASettingsWriteThatKeepsFailingIsShownOnceNotAtEveryClose)
+{
+    const auto settingsFolder = Zemvia::SettingsFile::getDefaultFile().getParentDirectory();
+    const auto breakSettingsFolder = [&]
+    {
+        settingsFolder.deleteRecursively();
+        return settingsFolder.getParentDirectory().createDirectory().wasOk() &&
+               settingsFolder.replaceWithText("in the way");
+    };
+    // The box opens while the editor closes; whatever opened is closed again.
+    const auto closingShowsTheFailure = [&]
+    {
+        auto editor = openWindow();
+        editor.reset();
+        const auto* alert = dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
+        const bool shown = alert != nullptr && alert->getName() == "Settings not saved";
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState(0);
+        widgettest::pumpMessages(30);
+        return shown;
+    };
+
+    ASSERT_TRUE(breakSettingsFolder());
+    EXPECT_TRUE(closingShowsTheFailure());
+    EXPECT_FALSE(closingShowsTheFailure()) << "the same failure again";
+    EXPECT_FALSE(closingShowsTheFailure()) << "the same failure again";
+
+    ASSERT_TRUE(settingsFolder.deleteFile());
+    EXPECT_FALSE(closingShowsTheFailure()) << "written";
+    ASSERT_TRUE(breakSettingsFolder());
+    EXPECT_TRUE(closingShowsTheFailure()) << "failing again after a success is news";
+}
+
 TEST_F(EditorOnScreen, OpensAndClosesManyTimesWhileAudioAndAutomationRun)
 {
     constexpr int blockSize = 256;

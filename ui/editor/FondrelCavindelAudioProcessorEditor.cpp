@@ -51,6 +51,23 @@ bool isOn(const juce::AudioParameterBool& parameter)
     return parameter.get();
 }
 
+// Whether a failed settings write is news to the user. A folder that cannot be written stays so
+// until the user mends it: one box says so, not one at every close. A write that succeeds, or a
+// failure for another reason, makes the next failure news again. Message thread only.
+bool isNewSettingsFailure(const juce::Result& written)
+{
+    static juce::String lastShown;
+    if (written.wasOk())
+    {
+        lastShown.clear();
+        return false;
+    }
+    if (written.getErrorMessage() == lastShown)
+        return false;
+    lastShown = written.getErrorMessage();
+    return true;
+}
+
 } // namespace
 
 //==============================================================================
@@ -111,7 +128,7 @@ FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(
 
 FondrelCavindelAudioProcessorEditor::~FondrelCavindelAudioProcessorEditor()
 {
-    if (const auto written = writeSettings(); written.failed())
+    if (const auto written = writeSettings(); isNewSettingsFailure(written))
         Zemvia::Dialogs::showOkBox("Settings not saved",
                                    "The settings could not be saved.\n" + written.getErrorMessage(), nullptr,
                                    {}, static_cast<int>(juce::MessageBoxIconType::WarningIcon));
