@@ -7,8 +7,10 @@
 namespace Zemvia
 {
 // Hands web addresses and files to the desktop: the default browser, and the system's own
-// application for documents and folders. Panels and widgets keep one by value, so that a test
-// can put a recording launcher in place and never starts a browser or file manager.
+// application for documents and folders. The opener runs detached and is never waited for, and
+// nothing of it stays behind in this process once it has ended. Panels and widgets keep one by
+// value, so that a test can put a recording launcher in place and never starts a browser or file
+// manager.
 struct ShellLauncher
 {
     static bool openInDefaultBrowser(const juce::URL& address);
