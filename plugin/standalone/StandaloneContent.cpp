@@ -1,5 +1,6 @@
 #include "plugin/standalone/StandaloneContent.h"
 
+#include "plugin/standalone/StandaloneTexts.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
 
 namespace Zemvia::Fondrel
@@ -9,20 +10,26 @@ namespace
 constexpr int noticeMargin = 4;
 constexpr int settingsButtonWidth = 80;
 constexpr int unmuteButtonWidth = 70;
+const juce::Colour noticeButtonColour{0xff202020};
 } // namespace
 
 StandaloneContent::StandaloneContent(juce::AudioProcessor& audioProcessor, const juce::Value& muteInput,
                                      bool feedback, std::function<void()> openSettings)
     : processor(audioProcessor)
-    , notice({}, TRANS("The input is muted, so that microphones near the speakers cannot feed back."))
-    , settingsButton(TRANS("Settings..."))
-    , unmuteButton(TRANS("Unmute"))
+    , notice({}, TRANS(StandaloneTexts::mutedNotice))
+    , settingsButton(TRANS(StandaloneTexts::settingsButton))
+    , unmuteButton(TRANS(StandaloneTexts::unmuteButton))
     , editor(processor.hasEditor() ? processor.createEditorIfNeeded()
                                    : new juce::GenericAudioProcessorEditor(processor))
     , feedbackPossible(feedback)
 {
     muteInputValue.referTo(muteInput);
     notice.setColour(juce::Label::textColourId, juce::Colours::black);
+    noticeLook.setColour(juce::TextButton::buttonColourId, noticeButtonColour);
+    noticeLook.setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+    noticeLook.setColour(juce::ComboBox::outlineColourId, noticeButtonColour);
+    settingsButton.setLookAndFeel(&noticeLook);
+    unmuteButton.setLookAndFeel(&noticeLook);
     settingsButton.onClick = std::move(openSettings);
     unmuteButton.onClick = [this] { muteInputValue = false; };
     addChildComponent(notice);
@@ -47,6 +54,8 @@ StandaloneContent::StandaloneContent(juce::AudioProcessor& audioProcessor, const
 
 StandaloneContent::~StandaloneContent()
 {
+    settingsButton.setLookAndFeel(nullptr);
+    unmuteButton.setLookAndFeel(nullptr);
     muteInputValue.removeListener(this);
     if (editor != nullptr)
     {

@@ -45,6 +45,9 @@ private:
 
     juce::AudioProcessor& processor;
     juce::Value muteInputValue;
+    // The strip's buttons are drawn in a look of their own: the editor's look, the default while
+    // it is open, draws buttons as grey text alone, which on the orange strip reads as disabled.
+    juce::LookAndFeel_V4 noticeLook;
     juce::Label notice;
     juce::TextButton settingsButton, unmuteButton;
     std::unique_ptr<juce::AudioProcessorEditor> editor;

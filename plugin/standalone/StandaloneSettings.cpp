@@ -1,11 +1,13 @@
 #include "plugin/standalone/StandaloneSettings.h"
 
+#include "plugin/standalone/StandaloneTexts.h"
+
 namespace Zemvia::Fondrel
 {
 StandaloneSettings::StandaloneSettings(juce::AudioDeviceManager& manager, int maxInputs, int maxOutputs,
                                        bool midiInputs, bool midiOutput, const juce::Value& muteInput,
                                        bool showMuteSwitch)
-    : muteSwitch(TRANS("Mute the input (no feedback from microphones near the speakers)"))
+    : muteSwitch(TRANS(StandaloneTexts::muteSwitch))
     , selector(manager, 0, maxInputs, 0, maxOutputs, midiInputs, midiOutput, true, false)
 {
     setLookAndFeel(&look);
@@ -33,7 +35,7 @@ void StandaloneSettings::showDialog(std::unique_ptr<StandaloneSettings> settings
     juce::DialogWindow::LaunchOptions options;
     options.dialogBackgroundColour = settings->look.findColour(juce::ResizableWindow::backgroundColourId);
     options.content.setOwned(settings.release());
-    options.dialogTitle = TRANS("Audio Settings");
+    options.dialogTitle = TRANS(StandaloneTexts::audioSettingsTitle);
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = true;
     options.resizable = false;

@@ -2,6 +2,7 @@
 
 #include "plugin/standalone/StandaloneContent.h"
 #include "plugin/standalone/StandaloneSettings.h"
+#include "plugin/standalone/StandaloneTexts.h"
 #include "ui/kit/MenuCloseRepaint.h"
 
 namespace Zemvia::Fondrel
@@ -39,7 +40,7 @@ StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet*
           juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
     , holder(std::make_unique<juce::StandalonePluginHolder>(settings, false, juce::String(), nullptr,
                                                             preferredChannels(), false))
-    , optionsButton(TRANS("Options"))
+    , optionsButton(TRANS(StandaloneTexts::optionsButton))
 {
     setTitleBarButtonsRequired(juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
                                false);
@@ -112,12 +113,12 @@ void StandaloneWindow::resized()
 void StandaloneWindow::showOptionsMenu()
 {
     juce::PopupMenu menu;
-    menu.addItem(audioSettingsItem, TRANS("Audio Settings..."));
+    menu.addItem(audioSettingsItem, TRANS(StandaloneTexts::audioSettingsItem));
     menu.addSeparator();
-    menu.addItem(saveStateItem, TRANS("Save the Plug-in State..."));
-    menu.addItem(loadStateItem, TRANS("Load a Plug-in State..."));
+    menu.addItem(saveStateItem, TRANS(StandaloneTexts::saveStateItem));
+    menu.addItem(loadStateItem, TRANS(StandaloneTexts::loadStateItem));
     menu.addSeparator();
-    menu.addItem(resetItem, TRANS("Reset the Plug-in"));
+    menu.addItem(resetItem, TRANS(StandaloneTexts::resetItem));
 
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&optionsButton),
                        [safeThis = juce::Component::SafePointer<StandaloneWindow>(this)](int result)
