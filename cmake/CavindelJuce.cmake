@@ -60,6 +60,9 @@ cavindel_add_juce_library(cavindel_juce_plugin
     JUCE_PLUGINHOST_LV2=0
     JUCE_MODAL_LOOPS_PERMITTED=0
     JUCE_USE_FLAC=0
+    # The Standalone plays through ALSA or JACK (the framework loads libjack when it runs, so
+    # the app also starts on machines without JACK; building needs its headers).
+    JUCE_JACK=1
     # The framework takes the Standalone's JACK client name from the plug-in's name only when
     # the modules are compiled inside the plug-in's own target.
     JUCE_JACK_CLIENT_NAME="${CAVINDEL_PRODUCT_NAME}")

@@ -5,9 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-JackToolLock::JackToolLock(int timeoutMs)
+JackToolLock::JackToolLock(int timeoutMs, const char* name)
 {
-    const int fd = ::open("/dev/shm/cavindel-jack-tools.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const auto path = "/dev/shm/cavindel-jack-" + juce::String(name) + ".lock";
+    const int fd = ::open(path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return;
     ::fchmod(fd, 0666); // any user's tests may queue here, whatever their umask
