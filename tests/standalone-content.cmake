@@ -1,5 +1,7 @@
 # The Standalone app's window content (the editor with the notice strip above it) is painted by
 # the interface tests on its own, without the app's device handling around it.
 if(TARGET cavindel_ui_tests)
-    target_sources(cavindel_ui_tests PRIVATE ${PROJECT_SOURCE_DIR}/plugin/standalone/StandaloneContent.cpp)
+    target_sources(cavindel_ui_tests PRIVATE
+        ${PROJECT_SOURCE_DIR}/plugin/standalone/StandaloneContent.cpp
+        ${PROJECT_SOURCE_DIR}/plugin/standalone/ScreenBoundConstrainer.cpp)
 endif()
