@@ -124,9 +124,11 @@ TEST_F(StandaloneJackOnScreen, PlaysThroughAJackServerChosenInItsSettings)
     ASSERT_TRUE(app.start({CAVINDEL_STANDALONE_BINARY}, environment()));
     ASSERT_TRUE(waitForPort(juce::String(client) + ":out_2", app)) << "the app did not open JACK\n"
                                                                    << app.output() << runTool({"jack_lsp"});
-    // It plays to the server's outputs by itself.
-    EXPECT_TRUE(runTool({"jack_lsp", "-c", juce::String(client) + ":out_1"}).contains("system:playback_1"))
-        << runTool({"jack_lsp", "-c"});
+    // It plays to the server's outputs by itself, once it has connected them.
+    const auto connections = [&] { return runTool({"jack_lsp", "-c", juce::String(client) + ":out_1"}); };
+    for (int attempt = 0; attempt < 600 && !connections().contains("system:playback_1"); ++attempt)
+        juce::Thread::sleep(100);
+    EXPECT_TRUE(connections().contains("system:playback_1")) << runTool({"jack_lsp", "-c"});
 
     const auto metronome = server_.name() + "-metro";
     SpawnedProcess metro;
