@@ -298,7 +298,9 @@ TEST_F(StandaloneOnScreen, ALoadedStateBringsItsSizeAndSettingsPanel)
     // Return goes to the file's folder and names the file; "Open" at the bottom right opens it.
     ASSERT_TRUE(xtools::xdotool({"sleep", "0.3", "key", "Return"}));
     if (!waitFor([&] { return !isViewable(dialog); }, 2000))
+    {
         ASSERT_TRUE(xtools::clickAt(box.getBottomRight() - juce::Point<int>(56, 24)));
+    }
     ASSERT_TRUE(waitFor([&] { return !isViewable(dialog); }));
 
     juce::Rectangle<int> now;
