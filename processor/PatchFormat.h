@@ -1,5 +1,7 @@
 #pragma once
 
+#include "product/PatchXmlNames.h"
+
 // The names of the patch XML: the one format of host state, current-program chunk and preset
 // files. Readers take several attributes by their position, so each attribute is named here
 // with the position the writers give it; the order of the writers' calls must follow it.
@@ -26,7 +28,7 @@ struct PatchFormat
     static constexpr const char* slotTag = "Preset";
     static constexpr const char* channelTag = "Channel";
     static constexpr const char* valueTag = "Value";
-    static constexpr const char* miscellaneousTag = "MISCELLANEOUS";
+    static constexpr const char* miscellaneousTag = Zemvia::PatchXmlNames::miscellaneousTag;
 
     // The root.
     static constexpr Attribute version{"version", 0};
@@ -53,8 +55,8 @@ struct PatchFormat
     static constexpr const char* numberType = "number";
 
     // The editor settings after "Properties" in the host state, found by their "id".
-    static constexpr const char* idAttribute = "id";
-    static constexpr const char* valueAttribute = "value";
-    static constexpr const char* viewSettingId = "VIEW";
-    static constexpr const char* scaleSettingId = "SCALE";
+    static constexpr const char* idAttribute = Zemvia::PatchXmlNames::idAttribute;
+    static constexpr const char* valueAttribute = Zemvia::PatchXmlNames::valueAttribute;
+    static constexpr const char* viewSettingId = Zemvia::PatchXmlNames::viewSettingId;
+    static constexpr const char* scaleSettingId = Zemvia::PatchXmlNames::scaleSettingId;
 };

@@ -1,5 +1,6 @@
 #include "WidgetTestSupport.h"
 
+#include "engine/SyncDivisionTable.h"
 #include "ui/kit/ZemviaModDelaySyncVerticalSlider.h"
 #include "ui/kit/ZemviaVerticalSlider.h"
 
@@ -8,6 +9,15 @@ namespace
 using widgettest::mouseEvent;
 
 const juce::Colour handleColour{0xff10c060};
+
+// The names the editor gives the sync slider: the divisions of the host's choice parameter.
+juce::StringArray divisionNames()
+{
+    juce::StringArray names;
+    for (const auto& division : SyncDivisionTable::divisions)
+        names.add(division.label);
+    return names;
+}
 
 juce::Image solidImage(int width, int height, juce::Colour colour)
 {
@@ -176,7 +186,7 @@ TEST_F(VerticalSliderOnScreen, ClicksGiveNoKeyboardFocusAndArrowKeysDoNotMoveIt)
 
 TEST(SyncVerticalSlider, NineteenStepsJustBelowOne)
 {
-    ZemviaModDelaySyncVerticalSlider slider("rateSyncKnob_");
+    ZemviaModDelaySyncVerticalSlider slider("rateSyncKnob_", divisionNames());
     EXPECT_EQ(slider.getInterval(), 0.05555552616715431);
 
     juce::Array<double> legal;
@@ -202,7 +212,7 @@ TEST(SyncVerticalSlider, ShowsTheDivisionOfTheNearestStep)
     const Case cases[] = {
         {0.0, "8/1"}, {3 * step, "1/1"}, {18 * step, "1/32T"}, {1.0, "1/32T"}, {-0.1, ""}, {1.1, ""},
     };
-    ZemviaModDelaySyncVerticalSlider slider("rateSyncKnob_");
+    ZemviaModDelaySyncVerticalSlider slider("rateSyncKnob_", divisionNames());
     for (const auto& c : cases)
         EXPECT_EQ(slider.getTextFromValue(c.value), juce::String(c.text)) << "value " << c.value;
 

@@ -189,12 +189,13 @@ void FondrelCavindelAudioProcessorEditor::buildFootswitch()
     };
 }
 
-template <typename SliderType>
+template <typename SliderType, typename... ExtraArguments>
 std::unique_ptr<SliderType>
 FondrelCavindelAudioProcessorEditor::makeSlider(const juce::String& name, double value,
-                                                double doubleClickValue, bool initiallyVisible)
+                                                double doubleClickValue, bool initiallyVisible,
+                                                ExtraArguments&&... extraArguments)
 {
-    auto slider = std::make_unique<SliderType>(name);
+    auto slider = std::make_unique<SliderType>(name, std::forward<ExtraArguments>(extraArguments)...);
     effectContainer_->addChildComponent(*slider);
     slider->setVisible(initiallyVisible);
     slider->setImage(sliderHandle_);
@@ -221,7 +222,7 @@ void FondrelCavindelAudioProcessorEditor::buildSliders()
         makeSlider<ZemviaVerticalSlider>("rateKnob_", p.rateParam_->get(), sliderDoubleClickValue, false);
     rateSyncKnob_ = makeSlider<ZemviaModDelaySyncVerticalSlider>(
         "rateSyncKnob_", syncSliderValueForIndex(p.rateSyncParam_->getIndex()),
-        syncSliderValueForIndex(syncDoubleClickIndex), false);
+        syncSliderValueForIndex(syncDoubleClickIndex), false, p.rateSyncParam_->choices);
     showRateSliderForSync();
     depthKnob_ =
         makeSlider<ZemviaVerticalSlider>("depthKnob_", p.depthParam_->get(), sliderDoubleClickValue, true);
@@ -429,4 +430,7 @@ void FondrelCavindelAudioProcessorEditor::refreshControls()
     refreshSettingsPanel();
 }
 
-void FondrelCavindelAudioProcessorEditor::actionListenerCallback(const juce::String&) {}
+void FondrelCavindelAudioProcessorEditor::actionListenerCallback(const juce::String&)
+{
+    // Never registered with a broadcaster: nothing to do.
+}

@@ -42,6 +42,8 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
+    // The editor listens to no broadcaster: the sliders' change messages reach no one, and this
+    // callback, which the editor's interface as an action listener requires, ignores any message.
     void actionListenerCallback(const juce::String& message) override;
 
     // Any component of the editor pressed or released: what became modal through it (a menu,
@@ -94,9 +96,9 @@ private:
     void installLookAndFeel();
     void restoreLookAndFeel();
     void buildFootswitch();
-    template <typename SliderType>
+    template <typename SliderType, typename... ExtraArguments>
     std::unique_ptr<SliderType> makeSlider(const juce::String& name, double value, double doubleClickValue,
-                                           bool initiallyVisible);
+                                           bool initiallyVisible, ExtraArguments&&... extraArguments);
     void buildSliders();
     void bindSliders();
     void bindSlider(juce::Slider& slider, juce::AudioProcessorParameter& parameter,

@@ -1,18 +1,9 @@
 #include "ui/kit/Dialogs.h"
 
-#include "product/ProductInformation.h"
-
 namespace Zemvia::Dialogs
 {
 namespace
 {
-const juce::String productName{"Fondrel Cavindel"};
-
-juce::String downloadPageUrl()
-{
-    return makerWebsiteUrl + "downloads/";
-}
-
 // Hands the pressed button on as its index, and only while the component that asked still
 // exists: the callbacks of our callers act on that component.
 std::function<void(int)> deliverTo(juce::Component* associatedComponent, Callback callback, int numButtons)
@@ -90,11 +81,12 @@ void showYesNoBox(const juce::String& title, const juce::String& message,
 void showNewerVersionWarning(const juce::String& title, juce::Component* associatedComponent,
                              Callback callback)
 {
-    showOkBox(
-        title,
-        "was made using a newer version of " + productName +
-            "\nTo use this preset correctly, please install the newest version from: \n" + downloadPageUrl(),
-        associatedComponent, std::move(callback), static_cast<int>(juce::MessageBoxIconType::WarningIcon));
+    showOkBox(title,
+              "was made using a newer version of " + productTexts().productName +
+                  "\nTo use this preset correctly, please install the newest version from: \n" +
+                  productTexts().downloadPageUrl,
+              associatedComponent, std::move(callback),
+              static_cast<int>(juce::MessageBoxIconType::WarningIcon));
 }
 
 void confirmOverwritePreset(const juce::String& presetName, juce::Component* associatedComponent,
@@ -106,7 +98,7 @@ void confirmOverwritePreset(const juce::String& presetName, juce::Component* ass
 
 void showUserManualNotFound(juce::Component* associatedComponent)
 {
-    showWarning(productName, "User Manual not found", associatedComponent);
+    showWarning(productTexts().productName, "User Manual not found", associatedComponent);
 }
 
 void showImpulseResponsePathTooLong(juce::Component* associatedComponent)

@@ -11,6 +11,15 @@ namespace Zemvia::Dialogs
 {
 using Callback = std::function<void(int buttonIndex)>;
 
+// What two of the fixed messages name. The kit knows no product: the program that shows these
+// boxes defines productTexts() (this plug-in's: ui/presets/DialogProductTexts.cpp).
+struct ProductTexts
+{
+    juce::String productName;     // the newer-version warning; the title of the missing manual's box
+    juce::String downloadPageUrl; // where the newer-version warning sends the user
+};
+const ProductTexts& productTexts();
+
 inline constexpr int yesButton = 0;
 inline constexpr int noButton = 1;
 

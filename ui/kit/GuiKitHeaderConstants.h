@@ -1,5 +1,6 @@
 #pragma once
 
+#include "product/PatchXmlNames.h"
 #include "ui/kit/GuiSizeTable.h"
 #include "ui/kit/OptionSet.h"
 
@@ -40,8 +41,8 @@ inline const juce::String signedNumberCharacters{digitCharacters + "-."};
 inline const juce::String unsignedNumberCharacters{signedNumberCharacters.removeCharacters("-")};
 
 inline const juce::Identifier paramTag{"PARAM"};
-inline const juce::Identifier valueAttribute{"value"};
-inline const juce::Identifier idAttribute{"id"};
+inline const juce::Identifier valueAttribute{PatchXmlNames::valueAttribute};
+inline const juce::Identifier idAttribute{PatchXmlNames::idAttribute};
 inline const juce::Identifier uiTag{"UI"};
 inline const juce::Identifier versionTag{"VERSION"};
 inline const juce::Identifier settingsTag{"SETTINGS"};
@@ -57,11 +58,11 @@ inline const juce::Identifier numericAttribute{"numeric"};
 inline const juce::Identifier parametersTag{"PARAMETERS"};
 
 inline const juce::String oversamplingLabel{"OVERSAMPLING"};
-inline const juce::String scaleSettingId{"SCALE"};
+inline const juce::String scaleSettingId{PatchXmlNames::scaleSettingId};
 inline const juce::String pageLabel{"PAGE"};
 inline const juce::String bypassLabel{"BYPASS"};
-inline const juce::String miscellaneousTag{"MISCELLANEOUS"};
-inline const juce::String viewSettingId{"VIEW"};
+inline const juce::String miscellaneousTag{PatchXmlNames::miscellaneousTag};
+inline const juce::String viewSettingId{PatchXmlNames::viewSettingId};
 inline const juce::String topLabel{"TOP"};
 inline const juce::String cabinetLabel{"CABINET"};
 inline const juce::String bottomLabel{"BOTTOM"};

@@ -2,7 +2,8 @@
 
 #include "ui/kit/ZemviaVerticalSlider.h"
 
-// The tempo-synced rate slider: nineteen steps, one per sync division, shown by name.
+// The tempo-synced rate slider: nineteen steps, one per sync division, shown by the names it is
+// given (in step order, from the bottom).
 class ZemviaModDelaySyncVerticalSlider : public ZemviaVerticalSlider
 {
 public:
@@ -10,11 +11,13 @@ public:
     // parameter, so the top step lies just below 1.0.
     static constexpr double stepInterval = 0.05555552616715431;
 
-    explicit ZemviaModDelaySyncVerticalSlider(const juce::String& componentName);
+    ZemviaModDelaySyncVerticalSlider(const juce::String& componentName, juce::StringArray divisionNames);
 
     // The division name for the nearest step; empty outside the nineteen steps.
     juce::String getTextFromValue(double value) override;
 
 private:
+    juce::StringArray divisionNames_;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZemviaModDelaySyncVerticalSlider)
 };
