@@ -464,11 +464,11 @@ void Cavindel::setBlockSize(int blockSize, bool reallocate)
 
 void Cavindel::allocateBuffers(int numSamples, bool reallocate)
 {
-    // The crossfade takes the dry signal straight from the input, so nothing is allocated any
-    // more; the capacity stays the length of the pieces a long block is processed in, and only
-    // grows, as it did while it sized the dry copies.
-    if (reallocate && numSamples > dryBufferCapacity_)
-        dryBufferCapacity_ = numSamples;
+    // Nothing to allocate: the crossfade takes the dry signal straight from the input. What a
+    // reallocation sets is the length of the pieces a longer block is processed in; it only
+    // grows, so a smaller block size announced later leaves the pieces as they were.
+    if (reallocate && numSamples > pieceLength_)
+        pieceLength_ = numSamples;
 }
 
 void Cavindel::snapToParameters()

@@ -108,7 +108,8 @@ public:
     KernelBuild getKernelBuild() const noexcept { return kernelBuild_; }
 
     BypassState getBypassState() const { return bypassState_; }
-    int getDryBufferCapacity() const { return dryBufferCapacity_; }
+    // A block longer than this is processed in pieces of this length.
+    int getPieceLength() const { return pieceLength_; }
 
 private:
     void applyParameter(int index, float value);
@@ -184,7 +185,7 @@ private:
     std::atomic<bool> stereoOnAnnounced_{true};
     DeferredActionMessage stereoModeAnnouncement_{*this, stereoModeMessage};
     float width_ = 0.5f;
-    int dryBufferCapacity_ = 0;
+    int pieceLength_ = 0;
     BypassState bypassState_ = BypassState::Off;
     float fadeStep_ = 0.0f;
     FadeRamp fadeRamp_;

@@ -65,9 +65,9 @@ void Cavindel::prepareBlock(int numSamples)
 {
     applyPendingChanges();
 
-    // Only a module that was never given a block size has no capacity yet; every other long
-    // block is cut into chunks of the capacity it already has.
-    if (numSamples > 0 && dryBufferCapacity_ == 0)
+    // Only a module that was never given a block size has no piece length yet; every other long
+    // block is cut into pieces of the length it already has.
+    if (numSamples > 0 && pieceLength_ == 0)
         setBlockSize(numSamples, true);
 
     if (syncOn_ && !(tempo_ == lastTempo_))
@@ -79,9 +79,9 @@ void Cavindel::prepareBlock(int numSamples)
 
 void Cavindel::processInChunks(float* left, float* right, int numSamples)
 {
-    for (int start = 0; start < numSamples; start += dryBufferCapacity_)
+    for (int start = 0; start < numSamples; start += pieceLength_)
     {
-        const int count = std::min(dryBufferCapacity_, numSamples - start);
+        const int count = std::min(pieceLength_, numSamples - start);
         processChunk(left + start, right != nullptr ? right + start : nullptr, count);
     }
 }

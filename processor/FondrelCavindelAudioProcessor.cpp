@@ -15,8 +15,8 @@ namespace
 // rate that is not a positive number keeps the previous one.
 constexpr float minimumSampleRate = 8000.0f;
 constexpr float maximumSampleRate = 768000.0f;
-// The module's buffers are sized for the prepared block; longer host blocks are processed in
-// pieces of that size, so an absurd size is not worth allocating.
+// The module processes longer host blocks in pieces of the prepared size; an absurd size is
+// limited to this one.
 constexpr int maximumPreparedBlockSize = 1 << 16;
 } // namespace
 
@@ -41,10 +41,7 @@ FondrelCavindelAudioProcessor::FondrelCavindelAudioProcessor()
     prepared_ = false;
 }
 
-FondrelCavindelAudioProcessor::~FondrelCavindelAudioProcessor()
-{
-    lastStateXml_.reset();
-}
+FondrelCavindelAudioProcessor::~FondrelCavindelAudioProcessor() = default;
 
 template <typename Parameter>
 Parameter* FondrelCavindelAudioProcessor::parameterAs(int index) const
@@ -201,18 +198,12 @@ void FondrelCavindelAudioProcessor::processBlock(juce::AudioBuffer<float>& buffe
         currentPlayHead_ = nullptr;
     }
 
-    // The module's buffers hold currentBlockSize_ samples: longer host blocks go in pieces, so
-    // nothing is ever allocated here.
-    const bool stereo = totalOutputs > 1 && right != nullptr;
-    const int chunk = juce::jmax(1, currentBlockSize_);
-    for (int offset = 0; offset < numSamples; offset += chunk)
-    {
-        const int count = juce::jmin(chunk, numSamples - offset);
-        if (stereo)
-            effectModule_.processStereo(left + offset, right + offset, count);
-        else
-            effectModule_.processMono(left + offset, count);
-    }
+    // A host block longer than the prepared size is fine: the module processes it in pieces of
+    // that size and allocates nothing.
+    if (totalOutputs > 1 && right != nullptr)
+        effectModule_.processStereo(left, right, numSamples);
+    else
+        effectModule_.processMono(left, numSamples);
 }
 
 double FondrelCavindelAudioProcessor::getTailLengthSeconds() const
@@ -377,20 +368,14 @@ void FondrelCavindelAudioProcessor::getCurrentProgramStateInformation(juce::Memo
 void FondrelCavindelAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     // A chunk that is not ours, is cut short or is hostile parses to nothing and changes nothing.
-    auto xml = PatchXmlCodec::parseStateChunk(data, sizeInBytes);
-    if (xml != nullptr)
+    if (const auto xml = PatchXmlCodec::parseStateChunk(data, sizeInBytes))
         applyPatchXml(xml.get(), false);
-
-    programBank_.withLock([&](ProgramBank::Locked&) { lastStateXml_ = std::move(xml); });
 }
 
 void FondrelCavindelAudioProcessor::setCurrentProgramStateInformation(const void* data, int sizeInBytes)
 {
-    auto xml = PatchXmlCodec::parseStateChunk(data, sizeInBytes);
-    if (xml != nullptr)
+    if (const auto xml = PatchXmlCodec::parseStateChunk(data, sizeInBytes))
         applyCurrentProgramXml(*xml);
-
-    programBank_.withLock([&](ProgramBank::Locked&) { lastStateXml_ = std::move(xml); });
 }
 
 std::unique_ptr<juce::XmlElement> FondrelCavindelAudioProcessor::parsePresetText(const juce::String& text)

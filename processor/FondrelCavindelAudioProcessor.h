@@ -197,7 +197,6 @@ private:
     Parameter* parameterAs(int index) const;
     ProgramBank::Values initialSlotValues() const;
 
-    std::unique_ptr<juce::XmlElement> lastStateXml_;
     int currentBlockSize_ = 512;
     int largestBlockSize_ = 0;
     float preparedSampleRate_ = 44100.0f;

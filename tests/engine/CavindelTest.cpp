@@ -415,7 +415,7 @@ TEST(CavindelBlocks, AnySplitIntoBlocksGivesTheSameOutput)
     }
     EXPECT_EQ(left, refLeft);
     EXPECT_EQ(right, refRight);
-    EXPECT_EQ(split->getDryBufferCapacity(), 512);
+    EXPECT_EQ(split->getPieceLength(), 512);
 }
 
 TEST(CavindelBlocks, ASmallerBlockSizeNeverShrinksTheBuffers)
@@ -425,7 +425,7 @@ TEST(CavindelBlocks, ASmallerBlockSizeNeverShrinksTheBuffers)
     change(*module, kOnBypass, 1.0f);
     auto out = noise(512, 61);
     module->processMono(out.data(), 512);
-    EXPECT_EQ(module->getDryBufferCapacity(), 512);
+    EXPECT_EQ(module->getPieceLength(), 512);
     EXPECT_TRUE(allFinite(out));
 }
 

@@ -148,7 +148,7 @@ TEST_F(ProcessorAudio, LongerBlocksThanPreparedSoundTheSameAsPreparedBlocks)
         processInBlocks(longBlocks, actual, 4999);
 
         EXPECT_TRUE(buffersEqual(expected, actual, 2)) << "prepared " << prepared;
-        EXPECT_EQ(longBlocks.getEffectModule().getDryBufferCapacity(), prepared);
+        EXPECT_EQ(longBlocks.getEffectModule().getPieceLength(), prepared);
     }
 
     // Re-preparing 512, 256, 1024: the instance then sounds like one prepared at 1024 only.
@@ -174,7 +174,7 @@ TEST_F(ProcessorAudio, SmallerBlockAfterLargerKeepsBuffersAndStillMatches)
     processor.prepareToPlay(44100.0, 1024);
     processor.prepareToPlay(44100.0, 256);
     EXPECT_EQ(processor.getCurrentBlockSize(), 256);
-    EXPECT_EQ(processor.getEffectModule().getDryBufferCapacity(), 1024);
+    EXPECT_EQ(processor.getEffectModule().getPieceLength(), 1024);
 
     Processor reference;
     reference.prepareToPlay(44100.0, 256);
