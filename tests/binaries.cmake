@@ -4,7 +4,7 @@
 
 # The engine with a JUCE library and nothing else of ours.
 add_executable(cavindel_engine_link_check ${CMAKE_CURRENT_SOURCE_DIR}/binaries/EngineLinkCheck.cpp)
-target_link_libraries(cavindel_engine_link_check PRIVATE cavindel_engine cavindel_juce_plugin)
+target_link_libraries(cavindel_engine_link_check PRIVATE cavindel_engine_plugin)
 cavindel_warnings(cavindel_engine_link_check)
 add_test(NAME Build.EngineLinksOnItsOwn COMMAND cavindel_engine_link_check)
 

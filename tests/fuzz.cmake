@@ -19,7 +19,7 @@ if(CAVINDEL_FUZZ)
     # The patch readers need no editor: the fuzzer links the processor alone.
     add_executable(cavindel_patch_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/PatchFuzzer.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/common/without-editor/ProcessorWithoutEditor.cpp)
-    target_link_libraries(cavindel_patch_fuzzer PRIVATE cavindel_processor_tools)
+    cavindel_link_tools_processor(cavindel_patch_fuzzer)
     cavindel_warnings(cavindel_patch_fuzzer)
     target_compile_options(cavindel_patch_fuzzer PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
     target_link_options(cavindel_patch_fuzzer PRIVATE -fsanitize=fuzzer,address)
@@ -31,7 +31,10 @@ endif()
 find_program(CAVINDEL_CLANGXX clang++)
 if(CAVINDEL_CLANGXX AND NOT CAVINDEL_FUZZ)
     add_test(NAME PatchFuzzer.BoundedRun COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run-fuzz.sh 60)
+    # Labelled, so that a developer can leave it out of a local run (ctest -LE fuzz); the suite's
+    # and CI's full runs include it.
     set_tests_properties(PatchFuzzer.BoundedRun PROPERTIES
+        LABELS fuzz
         # A fixed seed: the suite's run is a repeatable regression check; longer, freely seeded
         # runs are for tests/fuzz/run-fuzz.sh by hand.
         ENVIRONMENT "CAVINDEL_FUZZ_BUILD_DIR=${CMAKE_BINARY_DIR}/fuzz;CAVINDEL_FUZZ_SEED=1"

@@ -13,7 +13,7 @@ if(CAVINDEL_LILV_FOUND AND TARGET FondrelCavindel_LV2)
     target_include_directories(cavindel_lv2host_tests SYSTEM PRIVATE ${CAVINDEL_LILV_INCLUDE_DIRS})
     target_link_libraries(cavindel_lv2host_tests PRIVATE
         ${CAVINDEL_LILV_LINK_LIBRARIES} cavindel_test_common GTest::gtest GTest::gtest_main)
-    cavindel_use_juce(cavindel_lv2host_tests)
+    cavindel_link_tools_juce(cavindel_lv2host_tests)
     # Kept even though no object of ours calls them: lilv's own calls into sratom must find
     # Debian's library too.
     target_link_options(cavindel_lv2host_tests PRIVATE "LINKER:--no-as-needed")
