@@ -1,19 +1,8 @@
 #include "JackServer.h"
 
-#include <unistd.h>
+#include "JackClientTools.h"
 
-namespace
-{
-bool onPath(const char* program)
-{
-    const juce::StringArray folders = juce::StringArray::fromTokens(
-        juce::SystemStats::getEnvironmentVariable("PATH", "/usr/bin:/bin"), ":", "");
-    for (const auto& folder : folders)
-        if (juce::File(folder).getChildFile(program).existsAsFile())
-            return true;
-    return false;
-}
-} // namespace
+#include <unistd.h>
 
 JackServer::JackServer()
     : folder_("cavindel-jack")
@@ -27,7 +16,7 @@ JackServer::~JackServer()
 
 bool JackServer::isInstalled()
 {
-    return onPath("jackd") && onPath("jack_wait");
+    return JackClientTools::isOnPath("jackd") && JackClientTools::isOnPath("jack_wait");
 }
 
 juce::StringArray JackServer::clientEnvironment() const

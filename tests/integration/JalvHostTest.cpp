@@ -4,9 +4,8 @@
 // JACK metronome runs through the plug-in and is recorded, so the restored state is checked by
 // what comes out.
 #include "BuiltBundles.h"
+#include "JackClientTools.h"
 #include "JackServer.h"
-#include "JackToolLock.h"
-#include "tools/TemporaryFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,15 +16,6 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace
 {
-bool onPath(const char* program)
-{
-    for (const auto& folder : juce::StringArray::fromTokens(
-             juce::SystemStats::getEnvironmentVariable("PATH", "/usr/bin:/bin"), ":", ""))
-        if (juce::File(folder).getChildFile(program).existsAsFile())
-            return true;
-    return false;
-}
-
 class JalvHostTest : public ::testing::Test
 {
 protected:
@@ -37,19 +27,15 @@ protected:
 
     void SetUp() override
     {
-        for (const char* program : {"jalv", "jack_metro", "jack_connect", "jack_rec"})
-            if (!onPath(program))
+        for (const char* program : {"jalv", "jack_metro", "jack_connect", "jack_lsp", "jack_rec"})
+            if (!JackClientTools::isOnPath(program))
                 GTEST_SKIP() << program << " is not installed";
         if (!JackServer::isInstalled())
             GTEST_SKIP() << "jackd is not installed";
         ASSERT_TRUE(server_.start(sampleRate)) << server_.error();
-    }
-
-    juce::StringArray environment() const
-    {
         auto env = server_.clientEnvironment();
         env.add("LV2_PATH=" + BuiltBundles::lv2Folder().getFullPathName());
-        return env;
+        tools_ = std::make_unique<JackClientTools>(env);
     }
 
     // Starts jalv (optionally restoring a state directory) and waits until it is running.
@@ -60,49 +46,9 @@ protected:
             command.addArray({"-l", stateFolder.getFullPathName()});
         else
             command.add(BuiltBundles::lv2Uri);
-        if (!jalv.start(command, environment()))
-            return false;
-        // jalv has registered its ports once they show up in the server's port list. The waits
-        // here only bound a failure: a loaded machine may take its time.
-        for (int attempt = 0; attempt < 300; ++attempt)
-        {
-            if (!jalv.isRunning())
-                return false;
-            if (runTool({"jack_lsp"}).contains(client() + ":audio_out_2"))
-                return true;
-            juce::Thread::sleep(100);
-        }
-        return false;
-    }
-
-    juce::String runTool(const juce::StringArray& command, int* exitStatus = nullptr)
-    {
-        const JackToolLock oneToolAtATime;
-        SpawnedProcess tool;
-        if (!tool.start(command, environment()))
-            return {};
-        tool.waitForExit(60000);
-        if (exitStatus != nullptr)
-            *exitStatus = tool.isRunning() ? -1 : tool.exitStatus();
-        // What the tools said (but the port listings polled for), for the message of a failed check.
-        if (command[0] != "jack_lsp")
-            toolLog_ << "$ " << command.joinIntoString(" ") << "\n" << tool.output();
-        return tool.output();
-    }
-
-    // On a loaded machine a JACK client now and then fails to open: a tool that did not succeed
-    // is run again, a few times.
-    bool runToolUntilItSucceeds(const juce::StringArray& command)
-    {
-        for (int attempt = 0; attempt < 10; ++attempt)
-        {
-            int status = -1;
-            runTool(command, &status);
-            if (status == 0)
-                return true;
-            juce::Thread::sleep(250);
-        }
-        return false;
+        // jalv has registered its ports once they show up in the server's port list.
+        return jalv.start(command, tools_->environment()) &&
+               tools_->waitForPort(client() + ":audio_out_2", jalv);
     }
 
     // Sends a metronome through the plug-in and records the metronome and both outputs in one
@@ -113,45 +59,18 @@ protected:
         SpawnedProcess metro;
         EXPECT_TRUE(
             metro.start({"jack_metro", "-n", metronome(), "-b", "300", "-f", "700", "-A", "0.5", "-D", "50"},
-                        environment()));
-        for (int attempt = 0; attempt < 300 && !runTool({"jack_lsp"}).contains(metronome() + ":300_bpm");
-             ++attempt)
-            juce::Thread::sleep(100);
+                        tools_->environment()));
+        EXPECT_TRUE(tools_->waitForPort(metronome() + ":300_bpm", metro)) << metro.output();
         for (const char* input : {":audio_in_1", ":audio_in_2"})
-            EXPECT_TRUE(runToolUntilItSucceeds({"jack_connect", metronome() + ":300_bpm", client() + input}))
-                << toolLog_;
+            EXPECT_TRUE(
+                tools_->runUntilItSucceeds({"jack_connect", metronome() + ":300_bpm", client() + input}))
+                << tools_->log();
 
-        // jack_rec queues interleaved samples in a ring buffer that its disk thread empties; when
-        // that thread is held up (a machine busy writing files), samples that find the buffer
-        // full are dropped one channel at a time, which shifts the channels against each other
-        // for the rest of the file. A buffer longer than the whole recording never fills.
-        const auto file = server_.folder().getChildFile("recording.wav");
-        file.deleteFile();
-        EXPECT_TRUE(runToolUntilItSucceeds(
-            {"jack_rec", "-f", file.getFullPathName(), "-d", juce::String(recordingSeconds), "-b", "32", "-B",
-             juce::String(2 * recordingSeconds * sampleRate), metronome() + ":300_bpm",
-             client() + ":audio_out_1", client() + ":audio_out_2"}))
-            << toolLog_;
+        const auto recording = tools_->record(
+            server_.folder().getChildFile("recording.wav"),
+            {metronome() + ":300_bpm", client() + ":audio_out_1", client() + ":audio_out_2"}, 1, sampleRate);
         metro.stop();
-
-        return withoutJackRecStart(TemporaryFolder::readAudio(file));
-    }
-
-    // jack_rec starts capturing as soon as it has asked the server for its last connection, but
-    // the server puts a new connection into the graph only at the start of a cycle: when the
-    // machine is busy, the first cycle of the last channel can be silence while the others
-    // already carry sound. The first tenth of a second (many cycles) is left out of the
-    // comparison; what remains is still several beats of the metronome.
-    static juce::AudioBuffer<float> withoutJackRecStart(const juce::AudioBuffer<float>& recording)
-    {
-        const int skipped = sampleRate / 10;
-        const int kept = recording.getNumSamples() - skipped;
-        if (kept <= 0)
-            return recording;
-        juce::AudioBuffer<float> rest(recording.getNumChannels(), kept);
-        for (int channel = 0; channel < recording.getNumChannels(); ++channel)
-            rest.copyFrom(channel, 0, recording, channel, skipped, kept);
-        return rest;
+        return recording;
     }
 
     // How far an output channel is from the input: the residual energy relative to the input's.
@@ -190,11 +109,10 @@ protected:
                              ":StateString> \"" + chunk.toBase64Encoding() + "\"\n\t] .\n");
     }
 
-    static constexpr int sampleRate = 48000; // JackServer's default
-    static constexpr int recordingSeconds = 1;
+    static constexpr int sampleRate = 48000;
 
     JackServer server_;
-    juce::String toolLog_;
+    std::unique_ptr<JackClientTools> tools_;
     int recordings_ = 0;
 };
 } // namespace
@@ -234,10 +152,10 @@ TEST_F(JalvHostTest, RestoresASavedStateDirectory)
         SpawnedProcess jalv;
         ASSERT_TRUE(startJalv(jalv)) << jalv.output();
         const auto recording = recordThroughPlugin();
-        ASSERT_EQ(recording.getNumChannels(), 3) << toolLog_;
+        ASSERT_EQ(recording.getNumChannels(), 3) << tools_->log();
         ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f) << "the metronome is heard\n"
-                                                                                 << toolLog_;
-        EXPECT_GT(recording.getMagnitude(1, 0, recording.getNumSamples()), 0.01f) << toolLog_;
+                                                                                 << tools_->log();
+        EXPECT_GT(recording.getMagnitude(1, 0, recording.getNumSamples()), 0.01f) << tools_->log();
         EXPECT_GT(relativeDifference(recording, 1), 1.0e-3);
         jalv.stop();
     }
@@ -260,10 +178,10 @@ TEST_F(JalvHostTest, RestoresASavedStateDirectory)
     SpawnedProcess jalv;
     ASSERT_TRUE(startJalv(jalv, stateFolder)) << jalv.output();
     const auto recording = recordThroughPlugin();
-    ASSERT_EQ(recording.getNumChannels(), 3) << toolLog_;
-    ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f) << toolLog_;
-    EXPECT_LT(relativeDifference(recording, 1), 1.0e-6) << "left output is the input\n" << toolLog_;
-    EXPECT_LT(relativeDifference(recording, 2), 1.0e-6) << "right output is the input\n" << toolLog_;
+    ASSERT_EQ(recording.getNumChannels(), 3) << tools_->log();
+    ASSERT_GT(recording.getMagnitude(0, 0, recording.getNumSamples()), 0.1f) << tools_->log();
+    EXPECT_LT(relativeDifference(recording, 1), 1.0e-6) << "left output is the input\n" << tools_->log();
+    EXPECT_LT(relativeDifference(recording, 2), 1.0e-6) << "right output is the input\n" << tools_->log();
     EXPECT_TRUE(jalv.isRunning());
     jalv.stop();
     EXPECT_FALSE(jalv.output().contains("Failed to load state")) << jalv.output();
