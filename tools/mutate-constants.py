@@ -218,6 +218,7 @@ class Worker:
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--files", help="regular expression on the path (e.g. 'SyncDivision|Cavindel.cpp')")
+    parser.add_argument("--match", help="regular expression on the change as listed ('path:line: old -> new')")
     parser.add_argument("--limit", type=int, help="make at most this many changes")
     parser.add_argument("--start", type=int, default=0, help="skip the first N changes of the list")
     parser.add_argument("--list", action="store_true", help="only list the changes")
@@ -228,7 +229,10 @@ def main():
     parser.add_argument("--test-timeout", type=int, default=600, help="seconds before a test run counts as hung")
     args = parser.parse_args()
 
-    mutants = find_mutants(args.files)[args.start:]
+    mutants = find_mutants(args.files)
+    if args.match:
+        mutants = [mutant for mutant in mutants if re.search(args.match, mutant.describe())]
+    mutants = mutants[args.start:]
     if args.limit is not None:
         mutants = mutants[:args.limit]
     if args.list:
@@ -237,6 +241,7 @@ def main():
         print(f"{len(mutants)} changes")
         return 0
 
+    args.scratch = args.scratch.resolve()
     args.scratch.mkdir(parents=True, exist_ok=True)
     workers = [Worker(args.scratch, index, args) for index in range(args.workers)]
     for worker in workers:

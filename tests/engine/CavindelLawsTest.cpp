@@ -270,7 +270,8 @@ TEST_P(MixLaw, WetAndDryLevelsFollowTheCompensatedCrossfade)
 INSTANTIATE_TEST_SUITE_P(MiddleValues, MixLaw,
                          ::testing::Values(MixCase{"Mix0_1", 0.1f}, MixCase{"Mix0_3", 0.3f},
                                            MixCase{"Mix0_45", 0.45f}, MixCase{"Mix0_5", 0.5f},
-                                           MixCase{"Mix0_6", 0.6f}, MixCase{"Mix0_85", 0.85f}),
+                                           MixCase{"Mix0_53", 0.53f}, MixCase{"Mix0_6", 0.6f},
+                                           MixCase{"Mix0_85", 0.85f}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 //==============================================================================
@@ -353,4 +354,87 @@ INSTANTIATE_TEST_SUITE_P(SeveralPoints, CrossoverFrequency,
                                            CrossoverCase{"Value0_25", 0.25f}, CrossoverCase{"Value0_5", 0.5f},
                                            CrossoverCase{"Value0_75", 0.75f}, CrossoverCase{"Value1", 1.0f}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+} // namespace
+
+namespace
+{
+//==============================================================================
+// What the module does of its own accord.
+
+// Before anyone sets a parameter the module plays with its own defaults: on, Rate, Depth,
+// Distance, Intensity, Crossover, Mix, Level and Width in the middle, the division "1/1", every
+// other switch off.
+TEST(CavindelOwnDefaults, AModuleGivenNoParametersPlaysAsWithItsStatedDefaults)
+{
+    constexpr float sampleRate = 44100.0f;
+    Cavindel untouched;
+    untouched.setSampleRate(sampleRate);
+    untouched.setBlockSize(512, true);
+    untouched.reset();
+    untouched.setTempo(120.0f);
+    untouched.snapToParameters();
+
+    const Values stated{1.0f, 0.0f, 0.5f, 3.0f / 18.0f, 0.5f, 0.5f, 0.5f,
+                        0.0f, 0.5f, 0.5f, 0.5f,         0.5f, 0.0f, 0.0f};
+    auto given = makePrepared(sampleRate, 512, stated);
+
+    auto a = noise(44100, 21);
+    auto b = a;
+    processMono(untouched, a, 512);
+    processMono(*given, b, 512);
+    EXPECT_EQ(a, b);
+}
+
+// The wet signal passes two DC blockers with their corners at 10 Hz: a 10 Hz tone keeps half its
+// level (each blocker 1/sqrt(2)), one at 40 Hz nearly all of it. Measured against the dry signal,
+// which passes no blocker. The rotation stands nearly still, so the swept all-pass stages move no
+// level into side bands.
+TEST(CavindelDcBlockers, TheWetSignalKeepsHalfItsLevelAtTenHertz)
+{
+    constexpr float sampleRate = 48000.0f;
+    auto level = [&](float mix, double hz)
+    {
+        const auto values = with(hostDefaults(), {{kMix, mix},
+                                                  {kDistance, 0.0f},
+                                                  {kWidth, 0.0f},
+                                                  {kIntensity, 0.0f},
+                                                  {kCrossoverFreq, 1.0f},
+                                                  {kCrossoverShiftOn, 0.0f},
+                                                  {kSyncOn, 0.0f},
+                                                  {kRate, 0.0f}});
+        auto module = makePrepared(sampleRate, 512, values);
+        auto out = sine(static_cast<size_t>(sampleRate * 4.0f), hz, sampleRate);
+        processMono(*module, out, 512);
+        const auto count = static_cast<size_t>(std::lround(std::floor(2.0 * hz) * sampleRate / hz));
+        return toneAmplitude(out, out.size() - count, count, hz, sampleRate);
+    };
+    for (const double hz : {10.0, 40.0})
+    {
+        const double perBlocker = hz / std::sqrt(hz * hz + 10.0 * 10.0);
+        EXPECT_NEAR(level(1.0f, hz) / level(0.0f, hz), perBlocker * perBlocker, 0.01) << hz << " Hz";
+    }
+}
+
+// With Rate at 0 the rotation does not stop: it turns once in 100 s. The sample rate is one at
+// which the oscillator's single-precision steps through its table are exact, so the period
+// measured is the floor's alone.
+TEST(CavindelRateFloor, RateZeroStillTurnsOnceInAHundredSeconds)
+{
+    constexpr float sampleRate = 41943.04f; // 0.01 Hz advances the table by exactly 2^-12 per sample
+    constexpr size_t window = 4194;         // about 0.1 s
+    const auto values = with(hostDefaults(), {{kSyncOn, 0.0f},
+                                              {kRate, 0.0f},
+                                              {kDistance, 1.0f},
+                                              {kMix, 1.0f},
+                                              {kWidth, 0.0f},
+                                              {kIntensity, 0.0f}});
+    auto module = makePrepared(sampleRate, 512, values);
+    auto out = sine(static_cast<size_t>(sampleRate * 230.0f), 1000.0, sampleRate);
+    processMono(*module, out, 512);
+
+    const auto crossings = risingMidCrossings(envelope(out, window));
+    ASSERT_EQ(crossings.size(), 2u);
+    const double seconds = (crossings[1] - crossings[0]) * window / sampleRate;
+    EXPECT_NEAR(seconds, 100.0, 0.5);
+}
 } // namespace
