@@ -135,7 +135,12 @@ def copy_tree(destination):
     """Copies the working tree's files (tracked and new, not ignored) where they differ."""
     listed = subprocess.run(["git", "-C", str(REPO), "ls-files", "-co", "--exclude-standard", "-z"],
                             check=True, capture_output=True).stdout.decode().split("\0")
-    for name in filter(None, listed):
+    wanted = set(filter(None, listed))
+    # Files moved or removed since the last copy would otherwise still be compiled there.
+    for existing in [p for p in destination.rglob("*") if p.is_file() or p.is_symlink()]:
+        if str(existing.relative_to(destination)) not in wanted:
+            existing.unlink()
+    for name in sorted(wanted):
         source = REPO / name
         target = destination / name
         if not source.is_file() or source.is_symlink():
@@ -143,7 +148,7 @@ def copy_tree(destination):
         if target.is_file() and target.read_bytes() == source.read_bytes():
             continue
         target.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copy2(source, target)
+        shutil.copy(source, target)  # a new time stamp, so make rebuilds what depends on it
 
 
 class Worker:
@@ -157,6 +162,11 @@ class Worker:
     def prepare(self):
         self.src.mkdir(parents=True, exist_ok=True)
         copy_tree(self.src)
+        # A run stopped in the middle of a change may have left objects built from it behind
+        # sources that look older: the sources under test are compiled afresh.
+        for folder in FOLDERS:
+            for path in (self.src / folder).rglob("*"):
+                os.utime(path)
         if not (self.build / "CMakeCache.txt").exists():
             subprocess.run(["cmake", "-S", str(self.src), "-B", str(self.build), "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
                             "-DCAVINDEL_BUILD_TESTS=ON"], check=True, env=self.env, stdout=subprocess.DEVNULL)
