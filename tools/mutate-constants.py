@@ -184,7 +184,10 @@ class Worker:
         for program in programs:
             for shard in range(shards):
                 env = dict(self.env, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(shard))
-                processes.append(subprocess.Popen([str(program), "--gtest_brief=1", "--gtest_fail_fast"], env=env,
+                command = [str(program), "--gtest_brief=1", "--gtest_fail_fast"]
+                if self.args.skip_tests:
+                    command.append("--gtest_filter=-" + self.args.skip_tests)
+                processes.append(subprocess.Popen(command, env=env,
                                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                                   start_new_session=True))
         failed = []
@@ -236,6 +239,8 @@ def main():
     parser.add_argument("--workers", type=int, default=1, help="scratch copies working at once")
     parser.add_argument("--jobs", type=int, default=2, help="compiler jobs per worker")
     parser.add_argument("--shards", type=int, default=2, help="processes per test program")
+    parser.add_argument("--skip-tests", help="gtest pattern of tests not to run (e.g. '*ReferenceOutput*'), to see "
+                        "whether a change is caught by anything else")
     parser.add_argument("--test-timeout", type=int, default=600, help="seconds before a test run counts as hung")
     args = parser.parse_args()
 

@@ -149,8 +149,9 @@ class PanLaw : public ::testing::TestWithParam<PanCase>
 
 // A tone far above the crossover lies wholly in the high band, which the rotation pans from one
 // side to the other: the right channel carries the share E of the power and the left 1 - E,
-// with E read from the pan points at the rotation's position. The position comes from an
-// oscillator like the module's, started the same way.
+// with E read from the pan points at the rotation's position, and the two together keep the power
+// of the unpanned sound. The position comes from an oscillator like the module's, started the
+// same way.
 TEST_P(PanLaw, ThePowerMovesBetweenTheChannelsAlongThePanPoints)
 {
     const auto c = GetParam();
@@ -182,6 +183,12 @@ TEST_P(PanLaw, ThePowerMovesBetweenTheChannelsAlongThePanPoints)
     auto right = left;
     processStereo(*module, left, right, 512);
 
+    // The same tone unpanned (StereoOn off): the level the two channels share between them.
+    auto unpanned = sine(length, 3000.0, sampleRate);
+    auto unpannedRight = unpanned;
+    auto reference = makePrepared(sampleRate, 512, with(values, {{kStereoOn, 0.0f}}));
+    processStereo(*reference, unpanned, unpannedRight, 512);
+
     std::vector<double> expected(length);
     for (auto& e : expected)
         e = expectedRightShare(static_cast<double>(position.tick()), c.width, c.reverse);
@@ -190,16 +197,21 @@ TEST_P(PanLaw, ThePowerMovesBetweenTheChannelsAlongThePanPoints)
     // The first windows hold the high-pass's settling.
     for (size_t start = 20 * window; start + window <= length; start += window)
     {
-        double leftPower = 0.0, rightPower = 0.0, share = 0.0;
+        double leftPower = 0.0, rightPower = 0.0, unpannedPower = 0.0, share = 0.0;
         for (size_t n = start; n < start + window; ++n)
         {
             leftPower += static_cast<double>(left[n]) * left[n];
             rightPower += static_cast<double>(right[n]) * right[n];
+            unpannedPower += static_cast<double>(unpanned[n]) * unpanned[n];
             share += expected[n];
         }
         share /= static_cast<double>(window);
         ASSERT_NEAR(rightPower / (leftPower + rightPower), share, 2.0e-3)
             << "right channel's share of the power at " << start << " samples";
+        // Constant power: wherever the sound stands, both channels together carry twice the
+        // power of one unpanned channel, as they do unpanned.
+        ASSERT_NEAR((leftPower + rightPower) / (2.0 * unpannedPower), 1.0, 2.0e-3)
+            << "power of both channels at " << start << " samples";
         ++checked;
     }
     EXPECT_GT(checked, 1500);
