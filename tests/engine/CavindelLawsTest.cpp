@@ -239,44 +239,54 @@ class MixLaw : public ::testing::TestWithParam<MixCase>
 
 // The output at Mix m is the wet signal (what Mix 1 gives) times a and the dry signal (what Mix 0
 // gives) times b. Mix m weighs them m and 1 - m, and a compensation of 1 + 2m below the middle
-// (3 - 2m above) brings the sum back to full level: at 0.5 both halves stand at 1.
+// (3 - 2m above) brings the sum back to full level: at 0.5 both halves stand at 1. The same holds
+// whether Mix was set before playing or turned while playing (once its ramp is over).
 TEST_P(MixLaw, WetAndDryLevelsFollowTheCompensatedCrossfade)
 {
     const auto c = GetParam();
     constexpr float sampleRate = 44100.0f;
+    constexpr size_t afterRamps = 4096;
     const auto input = noise(22050, 11);
 
-    auto render = [&](float mix)
+    auto render = [&](float mix, bool turnedWhilePlaying)
     {
-        auto module = makePrepared(sampleRate, 512, with(hostDefaults(), {{kMix, mix}}));
+        auto module =
+            makePrepared(sampleRate, 512, with(hostDefaults(), {{kMix, turnedWhilePlaying ? 0.5f : mix}}));
+        if (turnedWhilePlaying)
+            change(*module, kMix, mix);
         auto out = input;
         processMono(*module, out, 512);
         return out;
     };
-    const auto wet = render(1.0f);
-    const auto dry = render(0.0f);
-    const auto mixed = render(c.mix);
+    const auto wet = render(1.0f, false);
+    const auto dry = render(0.0f, false);
 
-    // Least squares: mixed = a * wet + b * dry.
-    double ww = 0.0, dd = 0.0, wd = 0.0, mw = 0.0, md = 0.0;
-    for (size_t n = 0; n < input.size(); ++n)
+    for (const bool turnedWhilePlaying : {false, true})
     {
-        const double w = wet[n], d = dry[n], m = mixed[n];
-        ww += w * w;
-        dd += d * d;
-        wd += w * d;
-        mw += m * w;
-        md += m * d;
-    }
-    const double determinant = ww * dd - wd * wd;
-    ASSERT_GT(determinant, 0.1 * ww * dd) << "wet and dry are too alike to tell apart";
-    const double a = (mw * dd - md * wd) / determinant;
-    const double b = (md * ww - mw * wd) / determinant;
+        SCOPED_TRACE(turnedWhilePlaying ? "Mix turned while playing" : "Mix set before playing");
+        const auto mixed = render(c.mix, turnedWhilePlaying);
 
-    const double m = c.mix;
-    const double compensation = m <= 0.5 ? 1.0 + 2.0 * m : 3.0 - 2.0 * m;
-    EXPECT_NEAR(a, compensation * m, 1.0e-4) << "level of the wet signal at Mix " << m;
-    EXPECT_NEAR(b, compensation * (1.0 - m), 1.0e-4) << "level of the dry signal at Mix " << m;
+        // Least squares: mixed = a * wet + b * dry.
+        double ww = 0.0, dd = 0.0, wd = 0.0, mw = 0.0, md = 0.0;
+        for (size_t n = afterRamps; n < input.size(); ++n)
+        {
+            const double w = wet[n], d = dry[n], m = mixed[n];
+            ww += w * w;
+            dd += d * d;
+            wd += w * d;
+            mw += m * w;
+            md += m * d;
+        }
+        const double determinant = ww * dd - wd * wd;
+        ASSERT_GT(determinant, 0.1 * ww * dd) << "wet and dry are too alike to tell apart";
+        const double a = (mw * dd - md * wd) / determinant;
+        const double b = (md * ww - mw * wd) / determinant;
+
+        const double m = c.mix;
+        const double compensation = m <= 0.5 ? 1.0 + 2.0 * m : 3.0 - 2.0 * m;
+        EXPECT_NEAR(a, compensation * m, 1.0e-4) << "level of the wet signal at Mix " << m;
+        EXPECT_NEAR(b, compensation * (1.0 - m), 1.0e-4) << "level of the dry signal at Mix " << m;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MiddleValues, MixLaw,
