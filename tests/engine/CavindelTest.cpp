@@ -135,6 +135,52 @@ TEST(CavindelBypass, AFadeTurnedBackHalfWayReturnsSmoothlyToTheEffect)
     EXPECT_TRUE(std::equal(output.begin() + 200, output.end(), wet.begin() + 200));
 }
 
+TEST(CavindelBypass, AFadeInTurnedBackHalfWayReturnsSmoothlyToTheDrySignal)
+{
+    // The mirror case: switched on, then off again after 96 of the fade's 215 samples. The
+    // effect's share climbs, turns and falls back by one step per sample, never below nothing,
+    // and once it is gone the output is the input itself.
+    constexpr int blockSize = 32;
+    constexpr double length = 215.0;
+    auto turning = makePrepared(48000.0f, blockSize, hostDefaults());
+    auto staying = makePrepared(48000.0f, blockSize, hostDefaults());
+    for (auto* module : {turning.get(), staying.get()})
+    {
+        change(*module, kOnBypass, 0.0f);
+        auto warmUp = noise(4096, 5);
+        processMono(*module, warmUp, blockSize);
+        ASSERT_EQ(module->getBypassState(), Cavindel::BypassState::Off);
+        change(*module, kOnBypass, 1.0f);
+    }
+
+    const auto input = noise(2048, 6);
+    auto output = input;
+    auto wet = input; // the other's output, fading in for good
+    for (size_t start = 0; start < input.size(); start += blockSize)
+    {
+        if (start == 96)
+            change(*turning, kOnBypass, 0.0f);
+        turning->processMono(output.data() + start, blockSize);
+        staying->processMono(wet.data() + start, blockSize);
+    }
+
+    // Both start with the same fade, so the effect's share in the turned one is measured
+    // against its share in the other: the same up to the turn, then falling while the other's
+    // climbs on.
+    for (size_t i = 1; i < 300; ++i)
+    {
+        const double span = static_cast<double>(wet[i]) - input[i];
+        if (std::abs(span) < 0.05)
+            continue;
+        const double relativeShare = (static_cast<double>(output[i]) - input[i]) / span;
+        const double staysShare = std::min(1.0, i / length);
+        const double turnsShare = i <= 96 ? i / length : std::max(0.0, (192.0 - i) / length);
+        ASSERT_NEAR(relativeShare, turnsShare / staysShare, 5.0e-4) << "sample " << i;
+    }
+    EXPECT_EQ(turning->getBypassState(), Cavindel::BypassState::Off);
+    EXPECT_TRUE(std::equal(output.begin() + 200, output.end(), input.begin() + 200));
+}
+
 TEST(CavindelBypass, SwitchingOnAgainStartsFromTheSameStateWhateverPlayedBefore)
 {
     // A fade-out clears delay lines, filters and the rotation; two modules that played
