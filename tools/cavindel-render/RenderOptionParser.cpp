@@ -16,6 +16,14 @@ juce::File fileFromArgument(const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile(path);
 }
 
+// A name ending in "/", "/." or "/.." can only name a folder; made into a File it would lose its
+// end and name a file, and an output would be written beside the folder the user named.
+bool namesAFolder(const juce::String& path)
+{
+    const auto last = path.fromLastOccurrenceOf("/", false, false);
+    return path.endsWithChar('/') || last == "." || last == "..";
+}
+
 // Splits "name=value"; the name must be non-empty, the value may not be missing.
 bool splitSetting(const juce::String& text, RenderOptions::ParameterSetting& setting)
 {
@@ -65,13 +73,15 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
             return true;
         };
 
-        auto takeFile = [&](juce::File& file)
+        auto takeFile = [&](juce::File& file, bool written)
         {
             juce::String value;
             if (!takeValue(value))
                 return;
             if (value.trim().isEmpty())
                 result.error = "option " + arg + " needs a file name";
+            else if (written && namesAFolder(value))
+                result.error = "option " + arg + " needs a file name, not the folder name " + value;
             else
                 file = fileFromArgument(value);
         };
@@ -112,7 +122,7 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
             options.listParameters = true;
         else if (arg == "-o" || arg == "--output")
         {
-            takeFile(options.outputFile);
+            takeFile(options.outputFile, true);
             outputGiven = true;
         }
         else if (arg == "--set" || arg == "--set-normalised" || arg == "--set-normalized")
@@ -171,9 +181,9 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
                 result.error = "option --layout takes mono, mono-stereo or stereo, not \"" + value + "\"";
         }
         else if (arg == "--preset")
-            takeFile(options.presetFile);
+            takeFile(options.presetFile, false);
         else if (arg == "--save-preset")
-            takeFile(options.savePresetFile);
+            takeFile(options.savePresetFile, true);
         else if (arg == "--force")
             options.force = true;
         else if (arg == "-q" || arg == "--quiet")

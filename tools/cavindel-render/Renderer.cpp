@@ -1,12 +1,15 @@
 #include "Renderer.h"
 
 #include "FixedTempoPlayHead.h"
+#include "InputFile.h"
 #include "ParameterValueParser.h"
 #include "PresetDocument.h"
+#include "ReadOnlyFile.h"
 #include "TestSignal.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 
 #include <cmath>
+#include <string>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -18,6 +21,31 @@ juce::String describeLayout(int inputs, int outputs)
 {
     auto name = [](int channels) { return channels == 1 ? juce::String("mono") : juce::String("stereo"); };
     return name(inputs) + " in, " + name(outputs) + " out";
+}
+// Rendering goes on to the file's real end: what it holds is worth hearing, the silence a
+// reader would pad the rest with is not.
+juce::String describeCutShort(const juce::String& path, juce::int64 claimed, juce::int64 held)
+{
+    return path + " is cut short: its header claims " + juce::String(claimed) + " samples, the file holds " +
+           juce::String(held) + "; only those are rendered";
+}
+// The folder a file is in, cut at the path's last "/" byte. A Linux name may hold any bytes; the
+// framework cuts paths by counting characters, which miscounts in names that are not valid UTF-8
+// and would name another folder.
+juce::File folderOf(const juce::File& file)
+{
+    const auto path = file.getFullPathName().toStdString();
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return juce::File("/");
+    return juce::File(juce::String::fromUTF8(path.data(), static_cast<int>(slash)));
+}
+
+juce::String refuseToReplace(const juce::File& target)
+{
+    if (isReadOnlyFile(target))
+        return "cannot write " + target.getFullPathName() + ": it exists and is read-only";
+    return {};
 }
 } // namespace
 
@@ -143,9 +171,8 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     cancelRequested_.store(false);
 
     // The input: a file through the framework's readers, or the built-in signal.
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader;
+    std::unique_ptr<InputFile> input;
+    juce::AudioFormatReader* reader = nullptr;
     juce::AudioBuffer<float> testSignal;
 
     if (options.inputFile != juce::File())
@@ -157,7 +184,8 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
                             (options.inputFile.isDirectory() ? "it is a folder" : "no such file");
             return outcome;
         }
-        reader.reset(formats.createReaderFor(options.inputFile));
+        input = std::make_unique<InputFile>(options.inputFile);
+        reader = input->reader();
         if (reader == nullptr)
         {
             outcome.error = "cannot read " + path + ": not a readable WAV, AIFF or FLAC file";
@@ -171,8 +199,16 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
                             " channels at " + juce::String(reader->sampleRate) + " Hz) cannot be rendered";
             return outcome;
         }
+        const auto held = input->samplesHeld();
+        if (held < 0)
+        {
+            outcome.error = "cannot read " + path + ": how much audio it holds cannot be found out";
+            return outcome;
+        }
+        if (held < reader->lengthInSamples)
+            outcome.warnings.add(describeCutShort(path, reader->lengthInSamples, held));
         stats.sampleRate = reader->sampleRate;
-        stats.inputSamples = reader->lengthInSamples;
+        stats.inputSamples = held;
         stats.inputFileChannels = static_cast<int>(reader->numChannels);
     }
     else
@@ -191,7 +227,9 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         outcome.error = "no output file given";
         return outcome;
     }
-    if (!target.hasFileExtension("wav;wave"))
+    // Matched with the dot, as the readers match an input's extension: the match is then made on
+    // the name's last bytes alone, which holds for names that are not valid UTF-8 as well.
+    if (!target.hasFileExtension(".wav;.wave"))
     {
         outcome.error = "the output is written as WAV: name it with .wav, not " + target.getFileName();
         return outcome;
@@ -201,10 +239,14 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         outcome.error = "cannot write " + targetPath + ": it is a folder";
         return outcome;
     }
-    if (!target.getParentDirectory().isDirectory())
+    outcome.error = refuseToReplace(target);
+    if (!outcome.ok())
+        return outcome;
+    const auto folder = folderOf(target);
+    if (!folder.isDirectory())
     {
-        outcome.error = "cannot write " + targetPath + ": the folder " +
-                        target.getParentDirectory().getFullPathName() + " does not exist";
+        outcome.error =
+            "cannot write " + targetPath + ": the folder " + folder.getFullPathName() + " does not exist";
         return outcome;
     }
     if (options.savePresetFile != juce::File())
@@ -254,7 +296,11 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     processor_->prepareToPlay(stats.sampleRate, blockSize);
 
     // The temporary file lives next to the target, so the final rename stays on one disk.
-    const juce::TemporaryFile temporary(target);
+    const juce::TemporaryFile temporary(
+        target,
+        folder.getNonexistentChildFile(
+            "cavindel-render_temp" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt()),
+            ".wav", false));
     std::unique_ptr<juce::AudioFormatWriter> writer;
     {
         auto stream = std::make_unique<juce::FileOutputStream>(temporary.getFile());
@@ -393,6 +439,10 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         outcome.notes.add("saved preset " + options.savePresetFile.getFullPathName());
     }
 
+    // Checked again at the end: the file may have been made read-only during the render.
+    outcome.error = refuseToReplace(target);
+    if (!outcome.ok())
+        return outcome;
     if (!temporary.overwriteTargetFileWithTemporary())
         outcome.error = "cannot write " + targetPath + ": the finished file could not be moved into place";
     return outcome;

@@ -28,7 +28,8 @@ int main(int argc, char* argv[])
 {
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
-        args.add(juce::CharPointer_UTF8(argv[i]));
+        // Copied byte for byte: a file name may hold bytes that are not valid UTF-8.
+        args.add(juce::String::fromUTF8(argv[i]));
 
     const auto parsed = RenderOptionParser::parse(args);
     if (!parsed.ok())
