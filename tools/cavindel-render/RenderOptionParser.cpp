@@ -5,23 +5,46 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
 using StrictNumber::parseDouble;
 using StrictNumber::parseInt;
 
+// A name is taken as the bytes it is, and may hold bytes that are not valid UTF-8. The
+// framework's strings are safe with those only while copied or appended whole, never when text
+// is made from a character pointer: so an absolute name is made into a File directly.
 juce::File fileFromArgument(const juce::String& path)
 {
+    if (path.startsWithChar('/'))
+        return juce::File(path);
     return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+// Compared by their bytes: the framework compares names as text, which takes some different
+// names that are not valid UTF-8 for one.
+bool samePath(const juce::File& a, const juce::File& b)
+{
+    return a.getFullPathName().toStdString() == b.getFullPathName().toStdString();
 }
 
 // A name ending in "/", "/." or "/.." can only name a folder; made into a File it would lose its
 // end and name a file, and an output would be written beside the folder the user named.
 bool namesAFolder(const juce::String& path)
 {
-    const auto last = path.fromLastOccurrenceOf("/", false, false);
-    return path.endsWithChar('/') || last == "." || last == "..";
+    const auto bytes = path.toStdString();
+    const auto last = bytes.substr(bytes.find_last_of('/') + 1);
+    return last.empty() || last == "." || last == "..";
+}
+
+// Splits "--option=value" at the first "=", by bytes, as a name may follow.
+void splitInlineValue(juce::String& arg, juce::String& value)
+{
+    const auto bytes = arg.toStdString();
+    const auto equals = bytes.find('=');
+    value = juce::String::fromUTF8(bytes.data() + equals + 1, static_cast<int>(bytes.size() - equals - 1));
+    arg = juce::String::fromUTF8(bytes.data(), static_cast<int>(equals));
 }
 
 // Splits "name=value"; the name must be non-empty, the value may not be missing.
@@ -51,8 +74,7 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
 
         if (arg.startsWith("--") && arg.containsChar('='))
         {
-            inlineValue = arg.fromFirstOccurrenceOf("=", false, false);
-            arg = arg.upToFirstOccurrenceOf("=", false, false);
+            splitInlineValue(arg, inlineValue);
             hasInlineValue = true;
         }
 
@@ -223,10 +245,11 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
     {
         if (!outputGiven)
             result.error = "no output file: name it with -o FILE.wav";
-        else if (options.inputFile != juce::File() && options.inputFile == options.outputFile)
+        else if (options.inputFile != juce::File() && samePath(options.inputFile, options.outputFile))
             result.error = "the output file would replace the input file";
-        else if (options.savePresetFile != juce::File() && (options.savePresetFile == options.outputFile ||
-                                                            options.savePresetFile == options.inputFile))
+        else if (options.savePresetFile != juce::File() &&
+                 (samePath(options.savePresetFile, options.outputFile) ||
+                  samePath(options.savePresetFile, options.inputFile)))
             result.error = "--save-preset must name a file other than the input and the output";
     }
 

@@ -8,7 +8,10 @@
 #include "TestSignal.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -231,7 +234,7 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     // the name's last bytes alone, which holds for names that are not valid UTF-8 as well.
     if (!target.hasFileExtension(".wav;.wave"))
     {
-        outcome.error = "the output is written as WAV: name it with .wav, not " + target.getFileName();
+        outcome.error = "the output is written as WAV: name it with .wav, not " + targetPath;
         return outcome;
     }
     if (target.isDirectory())
@@ -443,7 +446,10 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     outcome.error = refuseToReplace(target);
     if (!outcome.ok())
         return outcome;
-    if (!temporary.overwriteTargetFileWithTemporary())
-        outcome.error = "cannot write " + targetPath + ": the finished file could not be moved into place";
+    // Renamed by the bytes of both names: the framework's own move first compares the names as
+    // text, which takes two different names that are not valid UTF-8 for one and moves nothing.
+    if (std::rename(temporary.getFile().getFullPathName().toRawUTF8(), targetPath.toRawUTF8()) != 0)
+        outcome.error = "cannot write " + targetPath + ": the finished file could not be moved into place (" +
+                        juce::String(std::strerror(errno)) + ")";
     return outcome;
 }
