@@ -84,7 +84,9 @@ TEST(HeaderClaims, RenderStopsWhereTheFileEndsAndSaysSo)
         options.settings.push_back({"onBypass", "off", false}); // what comes out is what was read
         Renderer renderer;
         const auto outcome = renderer.render(options);
-        ASSERT_TRUE(outcome.ok()) << c.name << ": " << outcome.error;
+        EXPECT_TRUE(outcome.ok()) << c.name << ": " << outcome.error;
+        if (!outcome.ok())
+            continue;
 
         const auto warnings = outcome.warnings.joinIntoString("\n");
         EXPECT_EQ(warnings.contains("cut short"), c.cutShort) << c.name << ": " << warnings;
