@@ -51,6 +51,28 @@ inline juce::MemoryBlock wavFile(juce::uint32 dataBytes, int frames)
 }
 
 // An RF64 file whose ds64 chunk claims dataBytes.
+// A WAV file of `channels` channels of `bits` bits, holding ten frames of quiet noise.
+inline juce::MemoryBlock wideWavFile(int channels, int bits)
+{
+    const int frameBytes = channels * bits / 8;
+    juce::MemoryOutputStream out;
+    out.write("RIFF", 4);
+    out.writeInt(36 + 10 * frameBytes);
+    out.write("WAVE", 4);
+    out.write("fmt ", 4);
+    out.writeInt(16);
+    out.writeShort(1);
+    out.writeShort(static_cast<short>(channels));
+    out.writeInt(sampleRate);
+    out.writeInt(sampleRate * frameBytes);
+    out.writeShort(static_cast<short>(frameBytes));
+    out.writeShort(static_cast<short>(bits));
+    out.write("data", 4);
+    out.writeInt(10 * frameBytes);
+    out.writeRepeatedByte(1, static_cast<size_t>(10 * frameBytes));
+    return out.getMemoryBlock();
+}
+
 inline juce::MemoryBlock rf64File(juce::int64 dataBytes, int frames)
 {
     juce::MemoryOutputStream out;

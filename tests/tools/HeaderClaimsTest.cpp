@@ -89,7 +89,8 @@ TEST(HeaderClaims, RenderStopsWhereTheFileEndsAndSaysSo)
             continue;
 
         const auto warnings = outcome.warnings.joinIntoString("\n");
-        EXPECT_EQ(warnings.contains("cut short"), c.cutShort) << c.name << ": " << warnings;
+        EXPECT_EQ(warnings.contains("holds fewer samples than its header claims"), c.cutShort)
+            << c.name << ": " << warnings;
         const auto output = TemporaryFolder::readAudio(options.outputFile);
         ASSERT_EQ(output.getNumChannels(), 2) << c.name;
         const int frames = output.getNumSamples() - tailFrames;

@@ -24,8 +24,8 @@ struct Run
 Run runRender(const juce::StringArray& args)
 {
     // Through a shell, whose exit status tells a crash (128 + the signal) where the framework's
-    // exit code would say 0.
-    juce::StringArray command{"/bin/sh", "-c", "\"$0\" \"$@\"", CAVINDEL_RENDER_BINARY};
+    // exit code would say 0; a program caught in a loop is stopped after a minute of work.
+    juce::StringArray command{"/bin/sh", "-c", "ulimit -t 60; \"$0\" \"$@\"", CAVINDEL_RENDER_BINARY};
     command.addArray(args);
     juce::ChildProcess process;
     Run run;
@@ -97,6 +97,10 @@ TEST(RenderBinary, RefusalsExitWithOneAndWriteNothing)
     notPatch.replaceWithText("<notes>hello</notes>");
     const auto kept = folder.file("kept.zcvdp");
     kept.replaceWithText("keep me");
+    // Frames larger than the framework's readers take in one piece, which they never get past.
+    const auto wide = folder.file("wide.wav");
+    const auto wideBytes = CraftedAudio::wideWavFile(3000, 16);
+    wide.replaceWithData(wideBytes.getData(), wideBytes.getSize());
 
     struct Case
     {
@@ -105,6 +109,7 @@ TEST(RenderBinary, RefusalsExitWithOneAndWriteNothing)
     };
     const Case cases[] = {
         {{folder.file("missing.wav").getFullPathName(), "-o", out}, "no such file"},
+        {{wide.getFullPathName(), "-o", out}, "(3000 channels of 16 bits at 48000 Hz) cannot be rendered"},
         {{"-o", out, "--set", "speed=3"}, "unknown parameter \"speed\""},
         {{"-o", out, "--set", "depth=11"}, "outside"},
         {{"-o", folder.file("no/such/folder/out.wav").getFullPathName()}, "does not exist"},
@@ -159,8 +164,9 @@ TEST(RenderBinary, InputCutShortIsRenderedToItsEndWithAWarning)
     const auto out = folder.file("out.wav");
     const auto run = runRender({input.getFullPathName(), "-o", out.getFullPathName()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(run.output.contains("warning: " + input.getFullPathName() + " is cut short")) << run.output;
-    EXPECT_TRUE(run.output.contains("claims 150 samples, the file holds 100")) << run.output;
+    EXPECT_TRUE(run.output.contains("warning: " + input.getFullPathName() +
+                                    " holds fewer samples than its header claims (100 of 150)"))
+        << run.output;
     EXPECT_EQ(TemporaryFolder::readAudio(out).getNumSamples(), 100);
 }
 

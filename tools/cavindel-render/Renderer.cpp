@@ -20,6 +20,16 @@ namespace
 {
 constexpr double maxSampleRate = 768000.0;
 
+// The framework's WAV and AIFF readers read a file in pieces of 5760 bytes and never get past a
+// frame larger than that: a header that claims thousands of channels would hang the render. A
+// frame of 256 channels of 32 bits is far beyond any file the tool is given.
+constexpr juce::uint64 maxBytesPerFrame = 1024;
+
+juce::uint64 bytesPerFrame(const juce::AudioFormatReader& reader)
+{
+    return juce::uint64(reader.numChannels) * reader.bitsPerSample / 8;
+}
+
 juce::String describeLayout(int inputs, int outputs)
 {
     auto name = [](int channels) { return channels == 1 ? juce::String("mono") : juce::String("stereo"); };
@@ -29,8 +39,8 @@ juce::String describeLayout(int inputs, int outputs)
 // reader would pad the rest with is not.
 juce::String describeCutShort(const juce::String& path, juce::int64 claimed, juce::int64 held)
 {
-    return path + " is cut short: its header claims " + juce::String(claimed) + " samples, the file holds " +
-           juce::String(held) + "; only those are rendered";
+    return path + " holds fewer samples than its header claims (" + juce::String(held) + " of " +
+           juce::String(claimed) + "): only those it holds are rendered";
 }
 // The folder a file is in, cut at the path's last "/" byte. A Linux name may hold any bytes; the
 // framework cuts paths by counting characters, which miscounts in names that are not valid UTF-8
@@ -196,10 +206,11 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         }
         if (reader->numChannels < 1 ||
             !(reader->sampleRate >= 1000.0 && reader->sampleRate <= maxSampleRate) ||
-            reader->lengthInSamples < 0)
+            reader->lengthInSamples < 0 || bytesPerFrame(*reader) > maxBytesPerFrame)
         {
             outcome.error = "cannot read " + path + ": its format (" + juce::String(reader->numChannels) +
-                            " channels at " + juce::String(reader->sampleRate) + " Hz) cannot be rendered";
+                            " channels of " + juce::String(reader->bitsPerSample) + " bits at " +
+                            juce::String(reader->sampleRate) + " Hz) cannot be rendered";
             return outcome;
         }
         const auto held = input->samplesHeld();
