@@ -287,6 +287,9 @@ Options:
   -h, --help                 show this text
 
 Order: program, channel, preset, then the --set values in the order given.
+An input that holds less audio than its header claims (cut short, or a header that lies) is
+rendered to its real end, with a warning. An existing file that you may not write (read-only)
+is not replaced, as cp would not replace it.
 Exit status: 0 on success, 1 when the render failed (unreadable file, refused preset,
 unwritable output), 2 for a command line that cannot be used.
 )";
