@@ -35,6 +35,7 @@ juce::String describeLayout(int inputs, int outputs)
     auto name = [](int channels) { return channels == 1 ? juce::String("mono") : juce::String("stereo"); };
     return name(inputs) + " in, " + name(outputs) + " out";
 }
+
 // Rendering goes on to the file's real end: what it holds is worth hearing, the silence a
 // reader would pad the rest with is not.
 juce::String describeCutShort(const juce::String& path, juce::int64 claimed, juce::int64 held)
@@ -42,6 +43,7 @@ juce::String describeCutShort(const juce::String& path, juce::int64 claimed, juc
     return path + " holds fewer samples than its header claims (" + juce::String(held) + " of " +
            juce::String(claimed) + "): only those it holds are rendered";
 }
+
 // The folder a file is in, cut at the path's last "/" byte. A Linux name may hold any bytes; the
 // framework cuts paths by counting characters, which miscounts in names that are not valid UTF-8
 // and would name another folder.
@@ -59,6 +61,24 @@ juce::String refuseToReplace(const juce::File& target)
     if (isReadOnlyFile(target))
         return "cannot write " + target.getFullPathName() + ": it exists and is read-only";
     return {};
+}
+
+// Why the output cannot be written there, or nothing when it can.
+juce::String checkOutput(const juce::File& target)
+{
+    const auto path = target.getFullPathName();
+    if (target == juce::File())
+        return "no output file given";
+    // Matched with the dot, as the readers match an input's extension: the match is then made on
+    // the name's last bytes alone, which holds for names that are not valid UTF-8 as well.
+    if (!target.hasFileExtension(".wav;.wave"))
+        return "the output is written as WAV: name it with .wav, not " + path;
+    if (target.isDirectory())
+        return "cannot write " + path + ": it is a folder";
+    if (!folderOf(target).isDirectory())
+        return "cannot write " + path + ": the folder " + folderOf(target).getFullPathName() +
+               " does not exist";
+    return refuseToReplace(target);
 }
 } // namespace
 
@@ -236,33 +256,10 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     // The output: fail on an unusable path before any work is done.
     const auto& target = options.outputFile;
     const auto targetPath = target.getFullPathName();
-    if (target == juce::File())
-    {
-        outcome.error = "no output file given";
-        return outcome;
-    }
-    // Matched with the dot, as the readers match an input's extension: the match is then made on
-    // the name's last bytes alone, which holds for names that are not valid UTF-8 as well.
-    if (!target.hasFileExtension(".wav;.wave"))
-    {
-        outcome.error = "the output is written as WAV: name it with .wav, not " + targetPath;
-        return outcome;
-    }
-    if (target.isDirectory())
-    {
-        outcome.error = "cannot write " + targetPath + ": it is a folder";
-        return outcome;
-    }
-    outcome.error = refuseToReplace(target);
+    outcome.error = checkOutput(target);
     if (!outcome.ok())
         return outcome;
     const auto folder = folderOf(target);
-    if (!folder.isDirectory())
-    {
-        outcome.error =
-            "cannot write " + targetPath + ": the folder " + folder.getFullPathName() + " does not exist";
-        return outcome;
-    }
     if (options.savePresetFile != juce::File())
     {
         outcome.error = PresetDocument::checkWritable(options.savePresetFile, options.force);
