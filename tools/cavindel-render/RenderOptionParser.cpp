@@ -2,6 +2,7 @@
 
 #include "StrictNumber.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -13,10 +14,15 @@ using StrictNumber::parseDouble;
 using StrictNumber::parseInt;
 
 // A name is taken as the bytes it is, and may hold bytes that are not valid UTF-8. The
-// framework's strings are safe with those only while copied or appended whole, never when text
-// is made from a character pointer: so an absolute name is made into a File directly.
-juce::File fileFromArgument(const juce::String& path)
+// framework's strings are safe with those only while copied or appended whole, not when text is
+// made from a character pointer or edited by characters: so runs of "/" are made one here, by
+// bytes, and an absolute name is made into a File directly.
+juce::File fileFromArgument(const juce::String& argument)
 {
+    auto bytes = argument.toStdString();
+    bytes.erase(std::unique(bytes.begin(), bytes.end(), [](char a, char b) { return a == '/' && b == '/'; }),
+                bytes.end());
+    const auto path = juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()));
     if (path.startsWithChar('/'))
         return juce::File(path);
     return juce::File::getCurrentWorkingDirectory().getChildFile(path);
