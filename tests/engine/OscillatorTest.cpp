@@ -207,8 +207,8 @@ TEST(OscillatorTest, PositionInLastIntervalInterpolatesWithFirstEntry)
 
 TEST(OscillatorTest, NegativeFrequencyRunsTheWaveBackwards)
 {
-    // -3 Hz folds into an advance just short of a whole table per sample, whose sums round more
-    // coarsely than small ones: the two drift apart by a few table positions within a second.
+    // -3 Hz folds into an advance just short of a whole period per sample, which the sampled wave
+    // cannot tell from a step back.
     WavetableSineRotaryOsc forward, backward;
     prepare(forward, 44100.0f, 3.0f, true);
     prepare(backward, 44100.0f, -3.0f, true);
@@ -261,8 +261,8 @@ TEST(OscillatorTest, UnusableRatesNeverLeaveTheTable)
 
 TEST(OscillatorTest, GlideToStandstillStaysInsideTheTable)
 {
-    // A glide down to 0 Hz can end a hair below zero through rounding; the oscillator then creeps
-    // backwards across index 0 and has to come out at the end of the table, not before its start.
+    // A glide down to 0 Hz has to come to rest inside the table, wherever the glide leaves the
+    // wave, and must not creep on through rounding.
     for (float hz : {43.29f, 86.58f, 258.63f, 431.05f})
     {
         SCOPED_TRACE(testing::Message() << hz << " Hz");
@@ -275,6 +275,9 @@ TEST(OscillatorTest, GlideToStandstillStaysInsideTheTable)
             const float v = osc.tick();
             ASSERT_TRUE(v >= 0.0f && v <= 1.0f) << "call " << n << " gave " << v;
         }
+        const float rest = osc.tick();
+        for (int n = 0; n < 100000; ++n)
+            ASSERT_EQ(osc.tick(), rest) << "call " << n;
     }
 }
 
