@@ -1,5 +1,5 @@
-// How fast the rotation turns at slow rates and high sample rates, measured from the output in
-// any part of the turn.
+// How fast the rotation turns at slow rates and high sample rates, measured from the output over
+// a stretch of the turn.
 //
 // With Distance at its top, Width 0, Intensity 0 and Mix at 100 % the level of a steady tone
 // follows the rotation: it is the level of the same render with Distance 0 (no amplitude
