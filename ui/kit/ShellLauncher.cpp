@@ -26,7 +26,8 @@ constexpr const char* openerScript =
 // The openers that this system has, as full paths: the programs on PATH that may be run.
 std::vector<std::string> installedOpeners()
 {
-    const auto path = juce::SystemStats::getEnvironmentVariable("PATH", {});
+    // Without a PATH, where a shell would look.
+    const auto path = juce::SystemStats::getEnvironmentVariable("PATH", "/usr/local/bin:/usr/bin:/bin");
     const auto folders = juce::StringArray::fromTokens(path, ":", {});
     std::vector<std::string> found;
     for (const auto* name : openerNames)
