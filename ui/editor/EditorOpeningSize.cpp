@@ -4,26 +4,25 @@
 
 juce::Point<int> EditorOpeningSize::forScale(const EditorScale& scale, int defaultWidth, int defaultHeight)
 {
-    // The settings file limits its sizes already; a default of nothing would divide by zero.
-    const juce::Point<int> defaultSize{juce::jmax(1, defaultWidth), juce::jmax(1, defaultHeight)};
-    return scale.isKnown() ? forKnownScale(scale.load(), defaultSize.x, defaultSize.y) : defaultSize;
+    if (const float shown = scale.load(); scale.isKnown() && shown >= smallestUsableScale)
+        return atScale(shown);
+    // The settings file limits its sizes already; never less than a pixel, whatever comes in.
+    return {juce::jmax(1, defaultWidth), juce::jmax(1, defaultHeight)};
 }
 
-juce::Point<int> EditorOpeningSize::forKnownScale(float scale, int defaultWidth, int defaultHeight)
+juce::Point<int> EditorOpeningSize::atScale(float scale)
 {
+    // The size at scale 1 times the scale, not the user's default size: a default other than
+    // scale 1 would otherwise grow the editor at every opening. Limited before the products are
+    // made whole numbers, so no scale can overflow them; rounded, so that the width a scale was
+    // taken from comes back.
     using Limits = Zemvia::EditorSizeLimits;
-    if (!(scale >= smallestUsableScale))
-        return {juce::jmax(1, defaultWidth), juce::jmax(1, defaultHeight)};
-
-    // The base size times the scale, not the user's default: a default other than scale 1 would
-    // otherwise grow the editor at every opening. Limited before the products are made whole
-    // numbers, so no scale can overflow them; rounded, so that width / 530 gives back the width.
-    const auto base = [](int size) { return static_cast<float>(size); };
-    const float smallest = juce::jmax(base(Limits::minimumWidth) / base(Limits::defaultWidth),
-                                      base(Limits::minimumHeight) / base(Limits::defaultHeight));
-    const float largest = juce::jmin(base(Limits::maximumWidth) / base(Limits::defaultWidth),
-                                     base(Limits::maximumHeight) / base(Limits::defaultHeight));
+    const auto size = [](int pixels) { return static_cast<float>(pixels); };
+    const float smallest = juce::jmax(size(Limits::minimumWidth) / size(Limits::defaultWidth),
+                                      size(Limits::minimumHeight) / size(Limits::defaultHeight));
+    const float largest = juce::jmin(size(Limits::maximumWidth) / size(Limits::defaultWidth),
+                                     size(Limits::maximumHeight) / size(Limits::defaultHeight));
     const float limited = juce::jlimit(smallest, largest, scale);
-    return {juce::roundToInt(base(Limits::defaultWidth) * limited),
-            juce::roundToInt(base(Limits::defaultHeight) * limited)};
+    return {juce::roundToInt(size(Limits::defaultWidth) * limited),
+            juce::roundToInt(size(Limits::defaultHeight) * limited)};
 }

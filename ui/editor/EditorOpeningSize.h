@@ -15,6 +15,6 @@ struct EditorOpeningSize
     static constexpr float smallestUsableScale = 0.5f;
 
     static juce::Point<int> forScale(const EditorScale& scale, int defaultWidth, int defaultHeight);
-    // For a known scale.
-    static juce::Point<int> forKnownScale(float scale, int defaultWidth, int defaultHeight);
+    // The size a window of this scale has, within the editor's limits.
+    static juce::Point<int> atScale(float scale);
 };
