@@ -46,7 +46,9 @@ TEST_F(ProcessorAudio, AcceptsExactlyTheThreeLayouts)
     EXPECT_EQ(processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE(processor.acceptsMidi());
     EXPECT_FALSE(processor.producesMidi());
-    EXPECT_TRUE(processor.hasEditor());
+    // This program links no interface: its processor offers no editor.
+    EXPECT_FALSE(processor.hasEditor());
+    EXPECT_EQ(processor.createEditorIfNeeded(), nullptr);
 }
 
 TEST_F(ProcessorAudio, PassesAudioThroughUntouchedBeforePreparation)
