@@ -44,15 +44,14 @@ function(cavindel_link_tools_juce target)
 endfunction()
 
 # Links the processor and the lower floors, compiled against the tools' JUCE, without the
-# editor: for programs that test the processor alone (the processor then opens no editor; see
-# tests/common/without-editor).
+# editor: for programs that test the processor alone (a processor made there has no editor).
 function(cavindel_link_tools_processor target)
     target_link_libraries(${target} PRIVATE cavindel_processor_tools)
 endfunction()
 
-# Links the processor and the editor with every floor below, compiled against the tools' JUCE,
-# which hosts plug-ins and reads FLAC: for programs other than the plug-in (the render tool,
-# tests, benchmarks).
+# Links the plug-in's entry points (plugin/PluginEntryPoints.h) with the editor, the processor
+# and every floor below, compiled against the tools' JUCE, which hosts plug-ins and reads FLAC:
+# for programs other than the plug-in (the render tool, tests, benchmarks).
 function(cavindel_link_tools_processor_and_editor target)
-    target_link_libraries(${target} PRIVATE cavindel_ui_tools)
+    target_link_libraries(${target} PRIVATE cavindel_plugin_entry_tools)
 endfunction()

@@ -21,10 +21,11 @@ constexpr int maximumPreparedBlockSize = 1 << 16;
 } // namespace
 
 //==============================================================================
-FondrelCavindelAudioProcessor::FondrelCavindelAudioProcessor()
+FondrelCavindelAudioProcessor::FondrelCavindelAudioProcessor(EditorFactory editorFactory)
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true))
+    , editorFactory_(editorFactory)
 {
     createHostParameters();
 
@@ -226,9 +227,14 @@ bool FondrelCavindelAudioProcessor::isMidiEffect() const
     return false;
 }
 
+juce::AudioProcessorEditor* FondrelCavindelAudioProcessor::createEditor()
+{
+    return editorFactory_ != nullptr ? editorFactory_(*this).release() : nullptr;
+}
+
 bool FondrelCavindelAudioProcessor::hasEditor() const
 {
-    return true;
+    return editorFactory_ != nullptr;
 }
 
 bool FondrelCavindelAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
@@ -386,10 +392,4 @@ std::unique_ptr<juce::XmlElement> FondrelCavindelAudioProcessor::parsePresetText
 std::unique_ptr<juce::XmlElement> FondrelCavindelAudioProcessor::readPresetFile(const juce::File& file)
 {
     return PresetFileReader::read(file).patch;
-}
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new FondrelCavindelAudioProcessor();
 }

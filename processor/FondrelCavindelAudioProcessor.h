@@ -44,7 +44,11 @@ public:
     // The one product identifier, written as "deviceProductID" and compared on preset load.
     static constexpr const char* productIdentifier = PatchFormat::productIdentifier;
 
-    FondrelCavindelAudioProcessor();
+    // Makes the editor of a processor. The processor knows no interface: the plug-in hands it
+    // the factory of its editor, and a processor made without one has no editor.
+    using EditorFactory = std::unique_ptr<juce::AudioProcessorEditor> (*)(FondrelCavindelAudioProcessor&);
+
+    explicit FondrelCavindelAudioProcessor(EditorFactory editorFactory = nullptr);
     ~FondrelCavindelAudioProcessor() override;
 
     //==============================================================================
@@ -192,6 +196,7 @@ private:
     Parameter* parameterAs(int index) const;
     ProgramBank::Values initialSlotValues() const;
 
+    const EditorFactory editorFactory_;
     int currentBlockSize_ = 512;
     int largestBlockSize_ = 0;
     float preparedSampleRate_ = 44100.0f;

@@ -36,7 +36,11 @@ float ParameterInfo::getNormalisedInitialValue() const
         return initialValue;
     if (maxValue < 0)
         return 0.0f;
-    if (isInteger)
-        return initialValue / (static_cast<float>(maxValue) + 0.000001f);
-    return initialValue / static_cast<float>(maxValue);
+    return normaliseNumber(initialValue);
+}
+
+float ParameterInfo::normaliseNumber(float number) const
+{
+    const auto maximum = static_cast<float>(maxValue);
+    return number / (isInteger ? maximum + 0.000001f : maximum);
 }

@@ -18,4 +18,10 @@ struct ParameterInfo
 
     // The initial value as a normalised 0..1 value, the form in which slots hold it.
     float getNormalisedInitialValue() const;
+
+    // A number of this parameter's own scale (a division index, or a value up to maxValue) as a
+    // normalised value, not limited; for numbers only (maxValue > 0). The one decode of initial
+    // values, documents and the modified mark. A division index is divided by a hair more than
+    // the highest index: slots and hosts hold exactly the values this gives.
+    float normaliseNumber(float number) const;
 };

@@ -371,28 +371,18 @@ bool PatchDocument::differsFromPatch(const juce::XmlElement* xml)
                                      if (index < 0)
                                          continue;
 
+                                     // Compared as loading would apply it: a value that is not finite is
+                                     // never loaded, one outside 0..1 is loaded limited.
                                      const auto& info = infos_[static_cast<size_t>(index)];
+                                     const auto fileValue =
+                                         PatchXmlCodec::decodeValue(info, element->getAllSubText());
+                                     if (!fileValue.has_value())
+                                         continue;
+
                                      float stored = live[static_cast<size_t>(index)];
-                                     float fileValue = 0.0f;
-                                     const auto text = element->getAllSubText();
-
-                                     if (info.maxValue == 0)
-                                     {
-                                         fileValue = text.trim() == "true" ? 1.0f : 0.0f;
-                                         if (stored > 0.0f)
-                                             stored = 1.0f;
-                                     }
-                                     else if (info.maxValue > 0)
-                                     {
-                                         // Compared as loading would apply it: a value that is not finite is
-                                         // never loaded, one outside 0..1 is loaded limited.
-                                         fileValue = text.getFloatValue() / static_cast<float>(info.maxValue);
-                                         if (!std::isfinite(fileValue))
-                                             continue;
-                                         fileValue = juce::jlimit(0.0f, 1.0f, fileValue);
-                                     }
-
-                                     differs = std::abs(stored - fileValue) >= 0.00001f;
+                                     if (info.maxValue == 0 && stored > 0.0f)
+                                         stored = 1.0f;
+                                     differs = std::abs(stored - *fileValue) >= 0.00001f;
                                  }
                              });
 

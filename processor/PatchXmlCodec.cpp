@@ -24,9 +24,7 @@ std::optional<float> PatchXmlCodec::decodeValue(const ParameterInfo& info, const
         return std::nullopt;
 
     const float number = text.getFloatValue();
-    const float divisor =
-        info.isInteger ? static_cast<float>(info.maxValue) + 0.000001f : static_cast<float>(info.maxValue);
-    const float value = number / divisor;
+    const float value = info.normaliseNumber(number);
 
     if (!std::isfinite(number) || !std::isfinite(value))
         return std::nullopt;

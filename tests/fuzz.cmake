@@ -17,8 +17,7 @@ if(CAVINDEL_FUZZ)
     endforeach()
 
     # The patch readers need no editor: the fuzzer links the processor alone.
-    add_executable(cavindel_patch_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/PatchFuzzer.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/common/without-editor/ProcessorWithoutEditor.cpp)
+    add_executable(cavindel_patch_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/PatchFuzzer.cpp)
     cavindel_link_tools_processor(cavindel_patch_fuzzer)
     cavindel_warnings(cavindel_patch_fuzzer)
     target_compile_options(cavindel_patch_fuzzer PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)

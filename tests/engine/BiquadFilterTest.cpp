@@ -212,14 +212,25 @@ TEST(BiquadFilterTest, GainIsLimitedToTwentyDecibels)
     {
         float given, stored;
     };
-    const Case cases[] = {{30.0f, 20.0f}, {-25.0f, -20.0f}, {20.0f, 20.0f}, {-7.5f, -7.5f}};
+    const Case cases[] = {{30.0f, 20.0f}, {-25.0f, -20.0f}, {21.0f, 20.0f}, {-21.0f, -20.0f},
+                          {20.0f, 20.0f}, {-20.0f, -20.0f}, {19.5f, 19.5f}, {-7.5f, -7.5f}};
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.given);
         BiquadFilter a, b;
         a.setGain(c.given);
         b.setAll(BiquadFilter::highShelf, 2000.0f, 0.9f, c.given);
         EXPECT_EQ(a.getGain(), c.stored);
         EXPECT_EQ(b.getGain(), c.stored);
+
+        // And heard: a boost or cut beyond the limit sounds exactly like one at the limit.
+        for (const int type : {BiquadFilter::peaking, BiquadFilter::lowShelf, BiquadFilter::highShelf})
+        {
+            BiquadFilter given, limit;
+            configure(given, 44100.0f, type, 2000.0f, 0.9f, c.given);
+            configure(limit, 44100.0f, type, 2000.0f, 0.9f, c.stored);
+            EXPECT_EQ(impulseResponse(given, 256), impulseResponse(limit, 256)) << type;
+        }
     }
     BiquadFilter b;
     b.setAll(BiquadFilter::notch, 2500.0f, 3.0f, 1.0f);

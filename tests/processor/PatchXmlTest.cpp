@@ -346,8 +346,11 @@ TEST_F(PatchXml, DiffersFromPatchAtItsTolerance)
         float offset;
         bool differs;
     };
+    // The edge lies at 0.00001: a hair inside it on either side is unchanged, a hair beyond it
+    // is a change.
     for (const auto& c :
-         {Case{0.00002f, true}, Case{0.000005f, false}, Case{-0.00002f, true}, Case{0.0f, false}})
+         {Case{0.00002f, true}, Case{0.000005f, false}, Case{-0.00002f, true}, Case{0.0f, false},
+          Case{0.0000095f, false}, Case{-0.0000095f, false}, Case{0.0000105f, true}, Case{-0.0000105f, true}})
     {
         processor.setParameterValue(kRate, 0.59454f + c.offset);
         EXPECT_EQ(processor.differsFromPatch(&preset), c.differs) << c.offset;
@@ -355,6 +358,32 @@ TEST_F(PatchXml, DiffersFromPatchAtItsTolerance)
     processor.setParameterValue(kRate, 0.59454f);
     processor.setParameterValue(kSyncOn, 1.0f);
     EXPECT_TRUE(processor.differsFromPatch(&preset));
+}
+
+TEST_F(PatchXml, AnOutOfRangePresetIsUnchangedOnceLoaded)
+{
+    // A hand-edited preset may hold values beyond the ends of their ranges. Loading limits them,
+    // so right after loading the instance holds exactly what the file means: the preset must
+    // not be marked as changed.
+    struct Case
+    {
+        const char* property;
+        const char* text;
+    };
+    const Case cases[] = {{"mix", "1.5"},           {"mix", "1.05"},    {"depth", "-0.3"},
+                          {"width", "7"},           {"rate", "-12"},    {"level", "1.0001"},
+                          {"crossoverFreq", "100"}, {"rateSync", "25"}, {"rateSync", "-4"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.property) + " = " + c.text);
+        Processor processor;
+        juce::StringPairArray values;
+        values.set(c.property, c.text);
+        const auto preset = parse(presetText(values));
+        ASSERT_EQ(processor.applyPatchXml(preset.get(), true),
+                  static_cast<int>(PatchLoadResult::presetApplied));
+        EXPECT_FALSE(processor.differsFromPatch(preset.get()));
+    }
 }
 
 TEST_F(PatchXml, PresetWithOneValueChangesOnlyThatValue)

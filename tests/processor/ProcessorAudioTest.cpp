@@ -46,7 +46,9 @@ TEST_F(ProcessorAudio, AcceptsExactlyTheThreeLayouts)
     EXPECT_EQ(processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE(processor.acceptsMidi());
     EXPECT_FALSE(processor.producesMidi());
-    EXPECT_TRUE(processor.hasEditor());
+    // This program links no interface: its processor offers no editor.
+    EXPECT_FALSE(processor.hasEditor());
+    EXPECT_EQ(processor.createEditorIfNeeded(), nullptr);
 }
 
 TEST_F(ProcessorAudio, PassesAudioThroughUntouchedBeforePreparation)
@@ -219,6 +221,50 @@ TEST_F(ProcessorAudio, EmptyBlocksAndAbsurdPreparationsAreHarmless)
     }
 }
 
+TEST_F(ProcessorAudio, RunsAtTheHostsRateWithinItsLimitsAndAt44100AfterABrokenFirstRate)
+{
+    // The module runs at exactly the host's rate between 8 kHz and 768 kHz, at the nearer limit
+    // beyond them, and at 44.1 kHz when the first rate a host gives is not a positive number.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double given;
+        float prepared;
+    };
+    const Case cases[] = {{8000.0, 8000.0f},   {7999.0, 8000.0f},   {1.0, 8000.0f},
+                          {22050.0, 22050.0f}, {48000.0, 48000.0f}, {768000.0, 768000.0f},
+                          {2.0e6, 768000.0f},  {0.0, 44100.0f},     {-44100.0, 44100.0f},
+                          {nan, 44100.0f},     {inf, 44100.0f},     {-inf, 44100.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        Processor processor;
+        processor.prepareToPlay(c.given, 512);
+        EXPECT_EQ(processor.getPreparedSampleRate(), c.prepared);
+        EXPECT_EQ(processor.getEffectModule().getSampleRate(), c.prepared);
+    }
+
+    // What a listener hears: a first preparation without a usable rate plays exactly as one at
+    // 44.1 kHz, and a broken rate later keeps the rate before it.
+    auto render = [](std::initializer_list<double> rates)
+    {
+        Processor processor;
+        for (const double rate : rates)
+            processor.prepareToPlay(rate, 512);
+        auto buffer = makeSignal(2, 8192);
+        processInBlocks(processor, buffer, 512);
+        return buffer;
+    };
+    const auto at44100 = render({44100.0});
+    const auto at48000 = render({48000.0});
+    for (const double broken : {0.0, -44100.0, nan})
+    {
+        EXPECT_TRUE(buffersEqual(render({broken}), at44100, 2)) << broken;
+        EXPECT_TRUE(buffersEqual(render({48000.0, broken}), at48000, 2)) << broken;
+    }
+}
+
 TEST_F(ProcessorAudio, KeepsProcessingAfterReleaseResources)
 {
     Processor processor;
@@ -300,6 +346,36 @@ TEST_F(ProcessorAudio, SyncedRotationFollowsTheHostTempo)
     const auto at60 = render(60.0);
     EXPECT_TRUE(buffersEqual(at120, at120Again, 2));
     EXPECT_GT(maxAbsDifference(at120, at60, 0), 0.01f);
+}
+
+TEST_F(ProcessorAudio, WithoutAHostTempoSyncedRotationRunsAt120Bpm)
+{
+    // The Standalone app and hosts that report no tempo: rotation locked to the tempo sounds as
+    // it does at 120 bpm, from the first block on.
+    struct Host
+    {
+        bool hasPlayHead;
+        std::optional<double> bpm;
+    };
+    auto render = [](const Host& host)
+    {
+        Processor processor;
+        processor.setParameterValue(kSyncOn, 1.0f);
+        processor.prepareToPlay(44100.0, 512);
+        TestPlayHead playHead;
+        playHead.bpm = host.bpm;
+        processor.setPlayHead(host.hasPlayHead ? &playHead : nullptr);
+        auto buffer = makeSignal(2, 88200);
+        processInBlocks(processor, buffer, 512);
+        processor.setPlayHead(nullptr);
+        return buffer;
+    };
+
+    const auto at120 = render({true, 120.0});
+    EXPECT_TRUE(buffersEqual(render({false, std::nullopt}), at120, 2));
+    EXPECT_TRUE(buffersEqual(render({true, std::nullopt}), at120, 2));
+    // 10 % off is heard.
+    EXPECT_GT(maxAbsDifference(render({true, 132.0}), at120, 0), 0.01f);
 }
 
 TEST_F(ProcessorAudio, ABlockOfNonFiniteInputDoesNotSilenceTheEffectForGood)

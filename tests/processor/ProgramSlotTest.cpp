@@ -280,6 +280,41 @@ TEST_F(ProgramSlots, SwitchBetweenZeroAndOneSoundsShowsAndSavesAlike)
     }
 }
 
+TEST_F(ProgramSlots, ASwitchValueOvertakenByALaterOneReadsAsTheLaterOneEverywhere)
+{
+    // Two threads set one switch at once: the first value reaches the parameter, the second
+    // reaches it too and is announced, and only then is the first one announced. The parameter
+    // holds the later value; the slot, the module and the saved preset must read that value as
+    // the framework does (on from 0.5), whichever side of 0.5 the late one lies.
+    struct Case
+    {
+        float first, later;
+        bool on;
+    };
+    const Case cases[] = {{0.52f, 0.3f, false},  {0.3f, 0.52f, true},  {0.52f, 0.52f, true},
+                          {0.52f, 0.49f, false}, {0.49f, 0.52f, true}, {0.52f, 0.7f, true},
+                          {0.7f, 0.52f, true},   {0.52f, 0.0f, false}, {0.0f, 0.52f, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.first) + " overtaken by " + juce::String(c.later));
+        Processor processor;
+        processor.prepareToPlay(44100.0, 512);
+        auto* parameter = processor.getParameters()[kStereoOn];
+
+        parameter->setValue(c.first);
+        parameter->setValueNotifyingHost(c.later);
+        processor.parameterValueChanged(kStereoOn, c.first);
+
+        EXPECT_EQ(parameter->getCurrentValueAsText(), c.on ? "On" : "Off");
+        EXPECT_EQ(processor.getStoredParameterValue(kStereoOn), c.on ? 1.0f : 0.0f);
+        EXPECT_EQ(processor.getEffectModule().getParameter(kStereoOn), c.on ? 1.0f : 0.0f);
+        const auto preset = processor.createPatchXml(true);
+        const auto* value = preset.getChildByName("Properties")->getChildByAttribute("property", "stereoOn");
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->getAllSubText(), c.on ? "true" : "false");
+    }
+}
+
 TEST_F(ProgramSlots, HostValuesThatAreNotNumbersAreRefused)
 {
     Processor processor;

@@ -226,7 +226,7 @@ TEST_F(EditorOnScreen, PressingASliderShowsItsValueAboveItInTheArtwork)
 TEST_F(EditorOnScreen, ResizingOrClosingEndsOnlyTheModalWindowsThisEditorOpened)
 {
     auto editor = openWindow();
-    FondrelCavindelAudioProcessor otherProcessor;
+    FondrelCavindelAudioProcessor otherProcessor{PluginEntryPoints::createEditor};
     auto other = openWindow(otherProcessor, 600);
 
     struct Case
@@ -322,7 +322,7 @@ TEST_F(EditorOnScreen, TheAboutBoxClosesOnEscapeAndOnAClickIntoTheEditor)
 TEST_F(EditorOnScreen, ClosingAnEditorLeavesAnotherInstancesMenuOpen)
 {
     auto editor = openWindow();
-    FondrelCavindelAudioProcessor otherProcessor;
+    FondrelCavindelAudioProcessor otherProcessor{PluginEntryPoints::createEditor};
     auto other = openWindow(otherProcessor, 600);
 
     other->topPanel_->presetMenu_->showPresetMenu();

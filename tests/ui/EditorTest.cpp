@@ -92,7 +92,7 @@ TEST_F(EditorTest, AProjectThatStoredAScaleOfNothingOpensAtTheDefaultSize)
     processor.guiScale_ = 0.0f;
     juce::MemoryBlock state;
     processor.getStateInformation(state);
-    FondrelCavindelAudioProcessor reopened;
+    FondrelCavindelAudioProcessor reopened{PluginEntryPoints::createEditor};
     reopened.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     auto editor = std::unique_ptr<Editor>(dynamic_cast<Editor*>(reopened.createEditorIfNeeded()));
     EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 530, 650));
@@ -328,7 +328,7 @@ TEST_F(EditorTest, TheLookOfTheLastEditorOpenedIsTheDefaultUntilItCloses)
     EXPECT_EQ(&first->getLookAndFeel(), &first->lnfTopPopup_);
 
     // A second instance of the plug-in with its own editor.
-    FondrelCavindelAudioProcessor otherProcessor;
+    FondrelCavindelAudioProcessor otherProcessor{PluginEntryPoints::createEditor};
     auto second = std::unique_ptr<Editor>(dynamic_cast<Editor*>(otherProcessor.createEditorIfNeeded()));
     EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &second->lnfTopPopup_);
 

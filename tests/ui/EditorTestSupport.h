@@ -2,6 +2,7 @@
 
 #include "ScratchFolderRoots.h"
 
+#include "plugin/PluginEntryPoints.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "ui/editor/FondrelCavindelAudioProcessorEditor.h"
 
@@ -69,6 +70,6 @@ protected:
     }
 
     ScratchFolderRoots roots;
-    FondrelCavindelAudioProcessor processor;
+    FondrelCavindelAudioProcessor processor{PluginEntryPoints::createEditor};
 };
 } // namespace editortest

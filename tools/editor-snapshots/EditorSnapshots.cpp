@@ -1,5 +1,6 @@
 #include "EditorSnapshots.h"
 
+#include "plugin/PluginEntryPoints.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "ui/about/AboutContent.h"
 #include "ui/editor/FondrelCavindelAudioProcessorEditor.h"
@@ -31,7 +32,7 @@ const std::vector<EditorSnapshots::EditorView>& EditorSnapshots::standardViews()
 
 juce::Image EditorSnapshots::paintEditor(const EditorView& view)
 {
-    FondrelCavindelAudioProcessor processor;
+    FondrelCavindelAudioProcessor processor{PluginEntryPoints::createEditor};
     processor.guiScale_ = view.scale;
     processor.settingsPanelVisible_ = view.settingsPanelShown;
     processor.getParameters()[kSyncOn]->setValueNotifyingHost(view.syncOn ? 1.0f : 0.0f);
@@ -45,7 +46,7 @@ juce::Image EditorSnapshots::paintEditor(const EditorView& view)
 
 juce::Image EditorSnapshots::paintAboutBox(float scale)
 {
-    FondrelCavindelAudioProcessor processor;
+    FondrelCavindelAudioProcessor processor{PluginEntryPoints::createEditor};
     processor.guiScale_ = scale;
     std::unique_ptr<FondrelCavindelAudioProcessorEditor> editor(
         dynamic_cast<FondrelCavindelAudioProcessorEditor*>(processor.createEditorIfNeeded()));
