@@ -14,6 +14,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(CAVINDEL_FLAC REQUIRED IMPORTED_TARGET flac)
 
 include(${CMAKE_CURRENT_LIST_DIR}/PatchJuceLv2Client.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PatchJuceVst3Client.cmake)
 
 # The module headers and the settings both configurations share. The engine compiles against
 # these alone; it needs nothing from the framework beyond juce_core and juce_events.

@@ -127,7 +127,7 @@ bool Cavindel::oscillatorsInStep() const noexcept
 forcedinline void Cavindel::tickInStep(OscBaseClass::TableReader& cosine, OscBaseClass::TableReader& sine,
                                        ModulationBlock& block, size_t i) noexcept
 {
-    const float position = cosine.position;
+    const auto position = cosine.position;
     block.cosine[i] = static_cast<double>(cosine.at(position));
     block.sine[i] = static_cast<double>(sine.at(position));
     cosine.advance();

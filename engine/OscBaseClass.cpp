@@ -8,7 +8,6 @@ void OscBaseClass::setSampleRate(float sampleRate)
 {
     sampleRate_ = sampleRate;
     glideLength_ = rampLengthForSampleRate(sampleRate);
-    glideLengthInverse_ = 1.0f / static_cast<float>(glideLength_);
 }
 
 void OscBaseClass::clearState()
@@ -20,20 +19,27 @@ void OscBaseClass::initialise()
 {
     frequency_ = 0.0f;
     amplitude_ = 1.0f;
-    increment_ = 0.0f;
+    increment_ = 0;
     glideCounter_ = 0;
-    glideStep_ = 0.0f;
-    currentIncrement_ = 0.0f;
-    lastTarget_ = 0.0f;
+    glideStep_ = 0;
+    currentIncrement_ = 0;
+    lastTarget_ = 0;
 }
 
 void OscBaseClass::update()
 {
-    // Cycles per sample.
-    float increment = frequency_ / sampleRate_;
-    if (!(increment >= 0.0f && increment < 1.0f))
-        increment = wrapIntoRange(increment, 1.0f);
-    increment_ = increment;
+    increment_ = incrementForFrequency();
+}
+
+OscBaseClass::Phase OscBaseClass::incrementForFrequency() const noexcept
+{
+    // Periods per sample in double precision, then to the fixed point, where 2^64 is one period.
+    double periods = static_cast<double>(frequency_) / static_cast<double>(sampleRate_);
+    if (!(periods >= 0.0 && periods < 1.0))
+        periods = wrapIntoRange(periods, 1.0);
+    // Below 1 the product stays below 2^64 (at most 2^64 - 2^11).
+    constexpr double onePeriod = 18446744073709551616.0; // 2^64
+    return static_cast<Phase>(periods * onePeriod);
 }
 
 void OscBaseClass::setFrequency(float hz)
@@ -70,17 +76,33 @@ void OscBaseClass::snapGlide()
 {
     currentIncrement_ = increment_;
     lastTarget_ = increment_;
-    glideStep_ = 0.0f;
+    glideStep_ = 0;
     glideCounter_ = glideLength_;
 }
 
-float OscBaseClass::wrapIntoRange(float value, float length) noexcept
+void OscBaseClass::startGlide() noexcept
 {
-    float wrapped = std::fmod(value, length); // NaN for NaN and infinities
-    if (wrapped < 0.0f)
+    lastTarget_ = increment_;
+    glideCounter_ = 0;
+    if (glideLength_ <= 0)
+    {
+        glideStep_ = 0;
+        return;
+    }
+    // An equal share of the way per step, rounded toward the start; the last step takes up the
+    // remainder (stepGlide). Both advances lie below one period, so the difference is exact.
+    const auto steps = static_cast<Phase>(glideLength_);
+    glideStep_ = increment_ >= currentIncrement_ ? (increment_ - currentIncrement_) / steps
+                                                 : Phase{0} - (currentIncrement_ - increment_) / steps;
+}
+
+double OscBaseClass::wrapIntoRange(double value, double length) noexcept
+{
+    double wrapped = std::fmod(value, length); // NaN for NaN and infinities
+    if (wrapped < 0.0)
         wrapped += length;
     // A tiny negative remainder can round up to the length itself.
-    if (!(wrapped >= 0.0f && wrapped < length))
-        wrapped = 0.0f;
+    if (!(wrapped >= 0.0 && wrapped < length))
+        wrapped = 0.0;
     return wrapped;
 }

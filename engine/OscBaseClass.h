@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 // Base of the control oscillators. The target advance per sample (increment_) never applies at
 // once: tick() glides the applied advance linearly toward it, so a rate change never makes the
@@ -14,8 +15,18 @@
 class OscBaseClass : public DspBase
 {
 public:
-    static constexpr int tableSize = 1024;
+    static constexpr int tableBits = 10;
+    static constexpr int tableSize = 1 << tableBits;
     using Table = std::array<float, tableSize>;
+
+    // A place in the wave as a fraction of one period in 64-bit fixed point: the integer's whole
+    // range is one period, its top bits are the table index and the bits below them the weight of
+    // the linear interpolation. Advances add up exactly and wrap by themselves, so even the
+    // slowest rotation at the highest sample rate (about 2^-26 of a period per sample) keeps its
+    // speed to better than one part in 10^10 anywhere in the period. A float position would round
+    // every advance the same way once the advance is only a few of its steps: the rotation would
+    // run too fast or too slow, differently in each octave of positions, or stop altogether.
+    using Phase = std::uint64_t;
 
     OscBaseClass() = default;
     ~OscBaseClass() override;
@@ -40,8 +51,8 @@ public:
     struct TableReader
     {
         const Table* table;
-        float position;
-        float increment;
+        Phase position;
+        Phase increment;
 
         forcedinline float next() noexcept
         {
@@ -50,29 +61,19 @@ public:
             return out;
         }
 
-        // The table interpolated linearly at p, which lies in [0, tableSize).
-        forcedinline float at(float p) const noexcept
+        // The table interpolated linearly at p. The 24 bits below the index convert to float
+        // exactly, so the weight is the position's own to 2^-24 of a table step.
+        forcedinline float at(Phase p) const noexcept
         {
-            // Truncation is the floor, and the masks only restate the range.
-            const int i = static_cast<int>(p) & (tableSize - 1);
-            const float frac = p - static_cast<float>(i);
-            const int j = (i + 1) & (tableSize - 1);
-            return (1.0f - frac) * (*table)[static_cast<std::size_t>(i)] +
-                   frac * (*table)[static_cast<std::size_t>(j)];
+            const auto i = static_cast<std::size_t>(p >> indexShift);
+            const auto j = (i + 1) & static_cast<std::size_t>(tableSize - 1);
+            const auto weight = static_cast<std::int32_t>((p >> weightShift) & weightMask);
+            const float frac = static_cast<float>(weight) * weightScale;
+            return (1.0f - frac) * (*table)[i] + frac * (*table)[j];
         }
 
-        // The advance with a single wrap.
-        forcedinline void advance() noexcept
-        {
-            float next = position + increment;
-            if (next >= static_cast<float>(tableSize))
-                next -= static_cast<float>(tableSize);
-            // Rounding at the top of a glide, or a glide that overshoots below zero, can leave the
-            // sum just outside the table; the compare is all the normal path pays.
-            if (!(next >= 0.0f && next < static_cast<float>(tableSize)))
-                next = wrapIntoRange(next, static_cast<float>(tableSize));
-            position = next;
-        }
+        // Past the end of the period the sum wraps to its start by itself.
+        forcedinline void advance() noexcept { position += increment; }
     };
 
     // True while no glide runs: every tick then advances by the same amount.
@@ -82,36 +83,43 @@ public:
     }
 
 protected:
-    TableReader readerFor(const Table& table, float position) const noexcept
+    static constexpr int indexShift = 64 - tableBits;
+    static constexpr int weightBits = 24;
+    static constexpr int weightShift = indexShift - weightBits;
+    static constexpr Phase weightMask = (Phase{1} << weightBits) - 1;
+    static constexpr float weightScale = 1.0f / static_cast<float>(1 << weightBits);
+
+    TableReader readerFor(const Table& table, Phase position) const noexcept
     {
         return {&table, position, currentIncrement_};
     }
 
+    // The advance per sample of frequency_ at the sample rate. Any rate the wave cannot follow
+    // (negative, at or above the sample rate, infinite, NaN, or a broken sample rate) is folded
+    // back into one period per sample.
+    Phase incrementForFrequency() const noexcept;
+
     // Brings a value that should lie in [0, length) back into that range: the sampled oscillator
     // at frequency f sounds like f modulo the sample rate, and NaN has no position, so it gives 0.
     // Only reached for values outside the range, never on the normal path.
-    static float wrapIntoRange(float value, float length) noexcept;
+    static double wrapIntoRange(double value, double length) noexcept;
 
     // One glide step toward increment_; restarts the glide from the advance reached so far
-    // whenever the target has changed.
+    // whenever the target has changed. The last step lands on the target itself.
     void stepGlide() noexcept
     {
         if (increment_ != lastTarget_)
-        {
-            lastTarget_ = increment_;
-            glideCounter_ = 0;
-            glideStep_ = (increment_ - currentIncrement_) * glideLengthInverse_;
-        }
+            startGlide();
         if (glideCounter_ < glideLength_)
         {
-            currentIncrement_ += glideStep_;
             ++glideCounter_;
+            currentIncrement_ = glideCounter_ == glideLength_ ? lastTarget_ : currentIncrement_ + glideStep_;
         }
     }
 
     // One output of a wavetable oscillator: glide step, linear interpolation at the position
-    // before the advance, then the advance with a single wrap.
-    float tickTable(const Table& table, float& position) noexcept
+    // before the advance, then the advance.
+    float tickTable(const Table& table, Phase& position) noexcept
     {
         stepGlide();
         TableReader reader{&table, position, currentIncrement_};
@@ -123,11 +131,13 @@ protected:
     float frequency_ = 0.0f;
     float amplitude_ = 1.0f;
     float phase_ = 0.0f;
-    float increment_ = 0.0f;
+    Phase increment_ = 0;
     int glideCounter_ = 0;
     int glideLength_ = 0;
-    float glideStep_ = 0.0f;
-    float currentIncrement_ = 0.0f;
-    float lastTarget_ = 0.0f;
-    float glideLengthInverse_ = 0.0f;
+    Phase glideStep_ = 0; // added modulo 2^64: a step down is held as its two's complement
+    Phase currentIncrement_ = 0;
+    Phase lastTarget_ = 0;
+
+private:
+    void startGlide() noexcept;
 };

@@ -16,21 +16,11 @@ WavetableCosRotaryOsc::~WavetableCosRotaryOsc() = default;
 void WavetableCosRotaryOsc::clearState()
 {
     OscBaseClass::clearState();
-    tablePosition_ = 0.0f;
+    tablePosition_ = 0;
 }
 
 void WavetableCosRotaryOsc::initialise()
 {
     OscBaseClass::initialise();
-    tablePosition_ = 0.0f;
-}
-
-void WavetableCosRotaryOsc::update()
-{
-    // Table positions per sample. Any rate the table cannot follow (negative, at or above the
-    // sample rate, infinite, NaN, or a broken sample rate) is folded back into the table.
-    float increment = frequency_ * static_cast<float>(tableSize) / sampleRate_;
-    if (!(increment >= 0.0f && increment < static_cast<float>(tableSize)))
-        increment = wrapIntoRange(increment, static_cast<float>(tableSize));
-    increment_ = increment;
+    tablePosition_ = 0;
 }

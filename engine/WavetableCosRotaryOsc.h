@@ -12,7 +12,6 @@ public:
 
     void clearState() override;
     void initialise() override;
-    void update() override;
 
     float tick() override { return tickTable(table_, tablePosition_); }
 
@@ -22,5 +21,5 @@ public:
 
 private:
     Table table_{};
-    float tablePosition_ = 0.0f;
+    Phase tablePosition_ = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/EditorScale.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -13,9 +15,9 @@ class EditorSharedState
 public:
     static constexpr const char* presetExtension = "zcvdp";
 
-    // Editor scale (window width / 530), exactly as the host state stored it; the editor limits
-    // it to the sizes it offers when it uses it.
-    std::atomic<float> guiScale_{1.0f};
+    // As the last editor showed it or the host state stored it; the editor limits it to the
+    // sizes it offers when it uses it.
+    EditorScale guiScale_;
     std::atomic<bool> settingsPanelVisible_{false};
     // Refresh the preset list's modified mark.
     std::atomic<bool> presetListNeedsUpdate_{false};

@@ -182,11 +182,6 @@ public:
     // parameters (single changes then also start the module's own update).
     std::atomic<bool> effectModuleSynced_{false};
 
-    // The window scales the editor offers (375 to 1060 wide); it limits a stored scale to them
-    // when it uses it.
-    static constexpr float minimumGuiScale = 375.0f / 530.0f;
-    static constexpr float maximumGuiScale = 2.0f;
-
 private:
     // The editor reads and assigns the fourteen parameter objects directly.
     friend class FondrelCavindelAudioProcessorEditor;

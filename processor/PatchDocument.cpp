@@ -164,9 +164,14 @@ juce::XmlElement PatchDocument::createPatchXml(bool forPresetFile)
         view->setAttribute(Format::valueAttribute, editor_.settingsPanelVisible_ ? "1" : "0");
         root.addChildElement(view.release());
 
-        auto scale = createSettingElement(Format::scaleSettingId);
-        scale->setAttribute(Format::valueAttribute, static_cast<double>(editor_.guiScale_.load()));
-        root.addChildElement(scale.release());
+        // Only a scale an editor showed or a host state brought: without one, the instance
+        // restored from this state opens its editor at the user's default size, as a new one does.
+        if (editor_.guiScale_.isKnown())
+        {
+            auto scale = createSettingElement(Format::scaleSettingId);
+            scale->setAttribute(Format::valueAttribute, static_cast<double>(editor_.guiScale_.load()));
+            root.addChildElement(scale.release());
+        }
     }
     return root;
 }

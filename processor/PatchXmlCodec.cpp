@@ -2,8 +2,6 @@
 
 #include "product/SafeXmlReader.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include <cmath>
 
 juce::String PatchXmlCodec::encodeValue(const ParameterInfo& info, float value)
@@ -57,9 +55,8 @@ std::unique_ptr<juce::XmlElement> PatchXmlCodec::parseStateChunk(const void* dat
     if (!Zemvia::SafeXmlReader::isWellFormedText(textStart, static_cast<size_t>(stringLength)))
         return nullptr;
 
-    const auto text = juce::String::fromUTF8(textStart, stringLength);
-    if (!Zemvia::SafeXmlReader::isAcceptableXmlText(text))
-        return nullptr;
-
-    return juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);
+    // The framework's own unwrapping (getXmlFromBinary) would parse the text without these
+    // checks; the text is parsed here, by the safe reader, exactly as it was checked.
+    return Zemvia::SafeXmlReader::parseText(juce::String::fromUTF8(textStart, stringLength),
+                                            maxStateChunkBytes);
 }

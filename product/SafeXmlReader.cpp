@@ -1,5 +1,7 @@
 #include "SafeXmlReader.h"
 
+#include "XmlNestingBound.h"
+
 #include <cstring>
 
 namespace Zemvia
@@ -69,7 +71,7 @@ bool SafeXmlReader::isWellFormedText(const char* bytes, size_t numBytes)
 bool SafeXmlReader::isAcceptableXmlText(const juce::String& text)
 {
     return !hasUnsafeDocumentType(text) && !hasProcessingInstructionInBody(text) &&
-           !exceedsNestingDepth(text, maxNestingDepth);
+           XmlNestingBound::isWithin(text, maxNestingDepth);
 }
 
 bool SafeXmlReader::hasProcessingInstructionInBody(const juce::String& text)
@@ -102,94 +104,6 @@ bool SafeXmlReader::hasUnsafeDocumentType(const juce::String& text)
         if (declaration.containsChar('[') || declaration.containsIgnoreCase("SYSTEM") ||
             declaration.containsIgnoreCase("PUBLIC"))
             return true;
-    }
-
-    return false;
-}
-
-bool SafeXmlReader::exceedsNestingDepth(const juce::String& text, int maxDepth)
-{
-    // A rough scan of the markup: start tags open a level unless they close themselves, end tags
-    // close one. Comments, processing instructions, declarations and CDATA sections are skipped.
-    // It may overestimate the depth of odd documents, never underestimate it.
-    auto p = text.getCharPointer();
-    int depth = 0;
-
-    auto skipPast = [&p](const char* terminator)
-    {
-        const auto length = static_cast<int>(std::strlen(terminator));
-        while (!p.isEmpty())
-        {
-            if (p.compareUpTo(juce::CharPointer_ASCII(terminator), length) == 0)
-            {
-                p += length;
-                return;
-            }
-            ++p;
-        }
-    };
-
-    while (!p.isEmpty())
-    {
-        if (*p != '<')
-        {
-            ++p;
-            continue;
-        }
-
-        ++p;
-        if (*p == '/')
-        {
-            depth = juce::jmax(0, depth - 1);
-            skipPast(">");
-        }
-        else if (p.compareUpTo(juce::CharPointer_ASCII("!--"), 3) == 0)
-        {
-            skipPast("-->");
-        }
-        else if (p.compareUpTo(juce::CharPointer_ASCII("![CDATA["), 8) == 0)
-        {
-            skipPast("]]>");
-        }
-        else if (*p == '?')
-        {
-            skipPast("?>");
-        }
-        else if (*p == '!')
-        {
-            skipPast(">");
-        }
-        else
-        {
-            // A start tag: find its end outside quoted attribute values.
-            juce::juce_wchar quote = 0;
-            juce::juce_wchar previous = 0;
-            while (!p.isEmpty())
-            {
-                const auto c = *p;
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    break;
-                }
-                previous = c;
-                ++p;
-            }
-
-            if (previous != '/' && ++depth > maxDepth)
-                return true;
-
-            if (!p.isEmpty())
-                ++p;
-        }
     }
 
     return false;

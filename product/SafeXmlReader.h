@@ -13,7 +13,8 @@ namespace Zemvia
 class SafeXmlReader
 {
 public:
-    // Our documents nest four levels deep; the framework's parser recurses once per level.
+    // Our documents nest four levels deep; the framework's parser recurses once per level, so
+    // this also bounds the stack any document can take (see XmlNestingBound).
     static constexpr int maxNestingDepth = 32;
 
     enum class Refusal
@@ -44,12 +45,12 @@ public:
 
     // True when the bytes are valid UTF-8 without a NUL, so the framework can walk them safely.
     static bool isWellFormedText(const char* bytes, size_t numBytes);
-    // True when the text has no dangerous document type declaration and nests sanely.
+    // True when the text has no dangerous document type declaration and nests no deeper than
+    // maxNestingDepth in a form whose nesting cannot be hidden from the check.
     static bool isAcceptableXmlText(const juce::String& text);
     static bool hasProcessingInstructionInBody(const juce::String& text);
 
 private:
     static bool hasUnsafeDocumentType(const juce::String& text);
-    static bool exceedsNestingDepth(const juce::String& text, int maxDepth);
 };
 } // namespace Zemvia

@@ -97,8 +97,8 @@ TEST_P(SyncDivisionRotationPeriod, OneRotationLastsTheDivisionsEighthsAtTheTempo
     ASSERT_GE(crossings.size(), 3u) << "the level does not swing with the rotation";
     const double measuredSeconds = (crossings.back() - crossings.front()) /
                                    static_cast<double>(crossings.size() - 1) * window / sampleRate;
-    // The oscillator keeps its position in single precision: the slowest rotations run up to a
-    // few tenths of a percent off. A neighbouring division lies at least 11 % away.
+    // A neighbouring division lies at least 11 % away; how exactly the slowest rotations keep
+    // their rate is measured more closely in CavindelRotationSpeedTest.
     EXPECT_NEAR(measuredSeconds / expectedSeconds, 1.0, 0.01)
         << division.label << " at " << tempo << " bpm: one rotation should last " << expectedSeconds
         << " s, measured " << measuredSeconds << " s";
@@ -437,9 +437,7 @@ TEST(CavindelDcBlockers, TheWetSignalKeepsHalfItsLevelAtTenHertz)
     }
 }
 
-// With Rate at 0 the rotation does not stop: it turns once in 100 s. The sample rate is one at
-// which the oscillator's single-precision steps through its table are exact, so the period
-// measured is the floor's alone.
+// With Rate at 0 the rotation does not stop: it turns once in 100 s, the floor's period.
 TEST(CavindelRateFloor, RateZeroStillTurnsOnceInAHundredSeconds)
 {
     constexpr float sampleRate = 41943.04f; // 0.01 Hz advances the table by exactly 2^-12 per sample

@@ -207,8 +207,8 @@ TEST(OscillatorTest, PositionInLastIntervalInterpolatesWithFirstEntry)
 
 TEST(OscillatorTest, NegativeFrequencyRunsTheWaveBackwards)
 {
-    // -3 Hz folds into an advance just short of a whole table per sample, whose sums round more
-    // coarsely than small ones: the two drift apart by a few table positions within a second.
+    // -3 Hz folds into an advance just short of a whole period per sample, which the sampled wave
+    // cannot tell from a step back.
     WavetableSineRotaryOsc forward, backward;
     prepare(forward, 44100.0f, 3.0f, true);
     prepare(backward, 44100.0f, -3.0f, true);
@@ -261,8 +261,8 @@ TEST(OscillatorTest, UnusableRatesNeverLeaveTheTable)
 
 TEST(OscillatorTest, GlideToStandstillStaysInsideTheTable)
 {
-    // A glide down to 0 Hz can end a hair below zero through rounding; the oscillator then creeps
-    // backwards across index 0 and has to come out at the end of the table, not before its start.
+    // A glide down to 0 Hz has to come to rest inside the table, wherever the glide leaves the
+    // wave, and must not creep on through rounding.
     for (float hz : {43.29f, 86.58f, 258.63f, 431.05f})
     {
         SCOPED_TRACE(testing::Message() << hz << " Hz");
@@ -275,6 +275,9 @@ TEST(OscillatorTest, GlideToStandstillStaysInsideTheTable)
             const float v = osc.tick();
             ASSERT_TRUE(v >= 0.0f && v <= 1.0f) << "call " << n << " gave " << v;
         }
+        const float rest = osc.tick();
+        for (int n = 0; n < 100000; ++n)
+            ASSERT_EQ(osc.tick(), rest) << "call " << n;
     }
 }
 
@@ -306,4 +309,55 @@ TEST(OscillatorTest, PhaseAndAmplitudeDoNotShapeTheOutput)
     touched.setPhase(0.5f);
     for (int n = 0; n < 30000; ++n)
         ASSERT_EQ(touched.tick(), plain.tick());
+}
+
+// The sine and the cosine oscillator, run together, are the two coordinates of a point going round
+// a circle: their outputs give the angle of the turn, in any part of it. Each case brings both a
+// given share of a turn round in 1000 samples, sets the slow rate at once and measures the angle
+// they advance over a hundredth of a turn. At every sample rate, in every part of the turn, the
+// rate must hold to 0.1 %, and no rate may stand still.
+TEST(OscillatorTest, SlowRatesKeepTheirSpeedInEveryPartOfTheTurnAtEverySampleRate)
+{
+    const float sampleRates[] = {22050.0f,  44100.0f,  48000.0f,  88200.0f,  96000.0f, 176400.0f,
+                                 192000.0f, 352800.0f, 384000.0f, 705600.0f, 768000.0f};
+    const float rates[] = {0.01f, 0.0171f, 0.0437f, 0.1f, 0.37f, 1.3f, 5.0f, 20.0f};
+    const double startTurns[] = {0.0, 0.2, 0.45, 0.7, 0.95};
+    constexpr double measuredTurns = 0.01;
+
+    for (const float sampleRate : sampleRates)
+    {
+        for (const float hz : rates)
+        {
+            for (const double start : startTurns)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << hz << " Hz at " << sampleRate << " Hz from " << start << " of a turn");
+                WavetableSineRotaryOsc sine;
+                WavetableCosRotaryOsc cosine;
+                auto angle = [&] { return std::atan2(2.0 * sine.tick() - 1.0, 2.0 * cosine.tick() - 1.0); };
+
+                for (OscBaseClass* osc :
+                     {static_cast<OscBaseClass*>(&sine), static_cast<OscBaseClass*>(&cosine)})
+                {
+                    prepare(*osc, sampleRate, static_cast<float>(start * sampleRate / 1000.0), true);
+                    for (int n = 0; n < 1000; ++n)
+                        osc->tick();
+                    prepare(*osc, sampleRate, hz, true);
+                }
+
+                const auto count =
+                    static_cast<long>(std::lround(measuredTurns * static_cast<double>(sampleRate) / hz));
+                const double before = angle();
+                for (long n = 1; n < count; ++n)
+                {
+                    sine.tick();
+                    cosine.tick();
+                }
+                const double advance = std::remainder(angle() - before, twoPi);
+                const double measuredHz =
+                    advance / twoPi / static_cast<double>(count) * static_cast<double>(sampleRate);
+                ASSERT_NEAR(measuredHz / hz, 1.0, 1.0e-3);
+            }
+        }
+    }
 }

@@ -4,15 +4,26 @@
 // finite and within 0..1, a valid current program, a state that survives a round trip, and
 // finite audio.
 //
+// Every document is also parsed first on a thread with a small stack, and what it parses to
+// must nest no deeper than the safe reader allows: nesting hidden from the depth check then
+// crashes at a few hundred levels instead of the tens of thousands the main thread takes.
+//
 // The first byte of an input picks the entry point; the rest is the document or chunk.
 #include "processor/FondrelCavindelAudioProcessor.h"
+#include "processor/PatchXmlCodec.h"
 #include "product/SafeXmlReader.h"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -46,6 +57,60 @@ juce::MemoryBlock frame(const std::uint8_t* data, size_t size)
     const char terminator = 0;
     block.append(&terminator, 1);
     return block;
+}
+
+// Levels of elements, text left out, walked without recursion.
+int nestingDepth(const juce::XmlElement* root)
+{
+    int deepest = 0;
+    std::vector<std::pair<const juce::XmlElement*, int>> pending;
+    if (root != nullptr)
+        pending.emplace_back(root, 1);
+    while (!pending.empty())
+    {
+        const auto [element, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const auto* child : element->getChildIterator())
+            if (!child->isTextElement())
+                pending.emplace_back(child, depth + 1);
+    }
+    return deepest;
+}
+
+// Runs the parse on a thread whose stack holds a few hundred levels of the framework's parser
+// (with the sanitizer's larger frames), far more than the safe reader lets through.
+void parseOnSmallStack(const std::function<std::unique_ptr<juce::XmlElement>()>& parse)
+{
+    struct Work
+    {
+        const std::function<std::unique_ptr<juce::XmlElement>()>* parse;
+        int depth = 0;
+    } work{&parse};
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    const auto started = pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void*
+        {
+            auto& w = *static_cast<Work*>(argument);
+            w.depth = nestingDepth((*w.parse)().get());
+            return nullptr;
+        },
+        &work);
+    pthread_attr_destroy(&attributes);
+    check(started == 0);
+    pthread_join(thread, nullptr);
+    check(work.depth <= Zemvia::SafeXmlReader::maxNestingDepth);
+}
+
+// The host chunk setters unwrap and parse through the codec.
+void parseChunkOnSmallStack(const void* data, size_t size)
+{
+    parseOnSmallStack([data, size] { return PatchXmlCodec::parseStateChunk(data, static_cast<int>(size)); });
 }
 
 void checkInstance(FondrelCavindelAudioProcessor& processor)
@@ -116,8 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             const auto* chars = reinterpret_cast<const char*>(body);
             std::unique_ptr<juce::XmlElement> xml;
             if (Zemvia::SafeXmlReader::isWellFormedText(chars, bodySize))
-                xml = FondrelCavindelAudioProcessor::parsePresetText(
-                    juce::String::fromUTF8(chars, static_cast<int>(bodySize)));
+            {
+                const auto text = juce::String::fromUTF8(chars, static_cast<int>(bodySize));
+                parseOnSmallStack([&text] { return FondrelCavindelAudioProcessor::parsePresetText(text); });
+                xml = FondrelCavindelAudioProcessor::parsePresetText(text);
+            }
             const int result = processor.applyPatchXml(xml.get(), mode == presetText);
             check(result == 0 || result == 1 || result == 2 || result == 4 || result == 5);
             if (mode == presetText)
@@ -125,20 +193,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             break;
         }
         case rawStateChunk:
+            parseChunkOnSmallStack(body, bodySize);
             processor.setStateInformation(body, static_cast<int>(bodySize));
             break;
         case framedStateText:
         {
             const auto chunk = frame(body, bodySize);
+            parseChunkOnSmallStack(chunk.getData(), chunk.getSize());
             processor.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
             break;
         }
         case rawCurrentProgramChunk:
+            parseChunkOnSmallStack(body, bodySize);
             processor.setCurrentProgramStateInformation(body, static_cast<int>(bodySize));
             break;
         case framedCurrentProgramText:
         {
             const auto chunk = frame(body, bodySize);
+            parseChunkOnSmallStack(chunk.getData(), chunk.getSize());
             processor.setCurrentProgramStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
             break;
         }

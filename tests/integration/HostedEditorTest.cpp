@@ -134,5 +134,48 @@ TEST_P(HostedEditorOnScreen, OpensResizesClosesAndReopensAtTheSavedScale)
     restored->releaseResources();
 }
 
+// "Set current as default" at a size other than scale 1: the first opening shows that size, and
+// so does every later one, of the same instance and of instances restored from its state.
+TEST_P(HostedEditorOnScreen, EveryOpeningKeepsTheDefaultSizeTheUserSet)
+{
+    const auto settings = home_.folder().getChildFile("Documents/Zemvia/Settings/FondrelCavindel.setting");
+    ASSERT_TRUE(settings.replaceWithText("<zemviaPluginProperty><PluginProperties defaultWidth=\"600\" "
+                                         "defaultHeight=\"736\"/><PresetProperties v100Copied=\"true\"/>"
+                                         "</zemviaPluginProperty>"));
+    juce::StringArray sizes;
+    const auto openAndClose = [&](juce::AudioPluginInstance& instance)
+    {
+        auto editor = openEditor(instance);
+        if (editor == nullptr)
+            return;
+        waitForSize(*editor, {600, 736});
+        sizes.add(juce::String(editor->getWidth()) + " x " + juce::String(editor->getHeight()));
+        editor.reset();
+        pump(50);
+    };
+
+    auto instance = createInstance();
+    ASSERT_NE(instance, nullptr);
+    for (int opening = 0; opening < 3; ++opening)
+        openAndClose(*instance);
+    for (int reload = 0; reload < 3; ++reload)
+    {
+        juce::MemoryBlock state;
+        instance->getStateInformation(state);
+        instance->releaseResources();
+        instance = createInstance();
+        ASSERT_NE(instance, nullptr);
+        instance->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        pump(50);
+        openAndClose(*instance);
+    }
+    instance->releaseResources();
+
+    juce::StringArray expected;
+    for (int opening = 0; opening < 6; ++opening)
+        expected.add("600 x 736");
+    EXPECT_EQ(sizes, expected) << sizes.joinIntoString(", ");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bundles, HostedEditorOnScreen, ::testing::Values(Format::vst3, Format::lv2),
                          formatName);

@@ -431,6 +431,8 @@ TEST_F(PatchXml, PresetFilesAreReadWithALimitAndNeverReachOtherFiles)
 TEST_F(PatchXml, HostileDocumentsStayInsideTheSlots)
 {
     Processor plain;
+    // The scale an editor leaves once it has been shown; a new instance's state holds none.
+    plain.guiScale_ = 1.0f;
     const auto stateDocument = plain.createPatchXml(false);
     const auto stateText = stateDocument.toString();
 
@@ -582,6 +584,8 @@ TEST_F(PatchXml, HostileDocumentsStayInsideTheSlots)
 TEST_F(PatchXml, HostileValuesAreSkippedOrLimited)
 {
     Processor plain;
+    // The scale an editor leaves once it has been shown; a new instance's state holds none.
+    plain.guiScale_ = 1.0f;
     const auto stateDocument = plain.createPatchXml(false);
 
     struct Case

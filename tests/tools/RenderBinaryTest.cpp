@@ -1,8 +1,17 @@
 // The built cavindel-render program, run as a user would: exit codes, messages, and that a
 // failed run leaves no file behind.
+#include "CraftedAudio.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <unistd.h>
 
 namespace
 {
@@ -14,7 +23,9 @@ struct Run
 
 Run runRender(const juce::StringArray& args)
 {
-    juce::StringArray command{CAVINDEL_RENDER_BINARY};
+    // Through a shell, whose exit status tells a crash (128 + the signal) where the framework's
+    // exit code would say 0; a program caught in a loop is stopped after a minute of work.
+    juce::StringArray command{"/bin/sh", "-c", "ulimit -t 60; \"$0\" \"$@\"", CAVINDEL_RENDER_BINARY};
     command.addArray(args);
     juce::ChildProcess process;
     Run run;
@@ -86,6 +97,10 @@ TEST(RenderBinary, RefusalsExitWithOneAndWriteNothing)
     notPatch.replaceWithText("<notes>hello</notes>");
     const auto kept = folder.file("kept.zcvdp");
     kept.replaceWithText("keep me");
+    // Frames larger than the framework's readers take in one piece, which they never get past.
+    const auto wide = folder.file("wide.wav");
+    const auto wideBytes = CraftedAudio::wideWavFile(3000, 16);
+    wide.replaceWithData(wideBytes.getData(), wideBytes.getSize());
 
     struct Case
     {
@@ -94,6 +109,7 @@ TEST(RenderBinary, RefusalsExitWithOneAndWriteNothing)
     };
     const Case cases[] = {
         {{folder.file("missing.wav").getFullPathName(), "-o", out}, "no such file"},
+        {{wide.getFullPathName(), "-o", out}, "(3000 channels of 16 bits at 48000 Hz) cannot be rendered"},
         {{"-o", out, "--set", "speed=3"}, "unknown parameter \"speed\""},
         {{"-o", out, "--set", "depth=11"}, "outside"},
         {{"-o", folder.file("no/such/folder/out.wav").getFullPathName()}, "does not exist"},
@@ -136,4 +152,133 @@ TEST(RenderBinary, SavesAPresetAndReadsItBack)
         for (int i = 0; i < a.getNumSamples(); ++i)
             worst = std::max(worst, std::abs(a.getSample(c, i) - b.getSample(c, i)));
     EXPECT_LT(worst, 1.0e-6f);
+}
+
+TEST(RenderBinary, InputCutShortIsRenderedToItsEndWithAWarning)
+{
+    // A third of the data the header announces is missing.
+    TemporaryFolder folder;
+    const auto input = folder.file("cut.wav");
+    const auto bytes = CraftedAudio::wavFile(150 * 4, 100);
+    ASSERT_TRUE(input.replaceWithData(bytes.getData(), bytes.getSize()));
+    const auto out = folder.file("out.wav");
+    const auto run = runRender({input.getFullPathName(), "-o", out.getFullPathName()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.output.contains("warning: " + input.getFullPathName() +
+                                    " holds fewer samples than its header claims (100 of 150)"))
+        << run.output;
+    EXPECT_EQ(TemporaryFolder::readAudio(out).getNumSamples(), 100);
+}
+
+namespace
+{
+// A folder whose name is given as bytes, made and removed with the system's own calls: the
+// framework reads names that are not valid UTF-8 into its strings wrongly (and may write past
+// the string it makes), so neither the test nor ScratchFolder's cleanup may list them through it.
+class RawFolder
+{
+public:
+    explicit RawFolder(std::string path)
+        : path_(std::move(path))
+    {
+        made_ = ::mkdir(path_.c_str(), 0755) == 0;
+    }
+
+    ~RawFolder()
+    {
+        for (const auto& name : names())
+            ::unlink((path_ + "/" + name).c_str());
+        ::rmdir(path_.c_str());
+    }
+
+    bool made() const { return made_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> result;
+        if (auto* dir = ::opendir(path_.c_str()))
+        {
+            while (auto* entry = ::readdir(dir))
+                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                    result.emplace_back(entry->d_name);
+            ::closedir(dir);
+        }
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+private:
+    std::string path_;
+    bool made_ = false;
+
+    JUCE_DECLARE_NON_COPYABLE(RawFolder)
+};
+
+// The command line as bytes; each word is copied whole into the framework's strings, never
+// converted (see RawFolder).
+juce::StringArray asArguments(std::initializer_list<std::string> words)
+{
+    juce::StringArray result;
+    for (const auto& word : words)
+        result.add(juce::String::fromUTF8(word.data(), static_cast<int>(word.size())));
+    return result;
+}
+} // namespace
+
+TEST(RenderBinary, NamesThatAreNotUtf8WorkForOutputsAsForInputs)
+{
+    // Latin-1 names in a Latin-1 folder, and an overlong UTF-8 sequence. The framework reads the
+    // folder's last byte, 0xe0, as the end of the text: as text every name in it looks the same.
+    TemporaryFolder folder;
+    const RawFolder latin1(folder.get().getFullPathName().toStdString() + "/d\xe9j\xe0");
+    ASSERT_TRUE(latin1.made());
+    const std::string first = "s\xe9"
+                              "ance.wav";
+    const std::string second = "\xc1\x81\xff.wav";
+
+    const auto demo = runRender(asArguments({"-q", "-o", latin1.file(first)}));
+    EXPECT_EQ(demo.exitCode, 0) << demo.output;
+    EXPECT_EQ(latin1.names(), std::vector<std::string>{first});
+
+    const auto again = runRender(asArguments({"-q", latin1.file(first), "-o", latin1.file(second)}));
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(latin1.names(), (std::vector<std::string>{first, second}));
+}
+
+TEST(RenderBinary, OutputNameOfAFolderWritesNothing)
+{
+    TemporaryFolder folder;
+    const auto run = runRender({"-o", folder.get().getFullPathName() + "/name.wav/"});
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_TRUE(run.output.contains("not the folder name")) << run.output;
+    EXPECT_TRUE(folder.fileNames().isEmpty()) << folder.fileNames().joinIntoString(", ");
+}
+
+TEST(RenderBinary, ReadOnlyFilesAreNotReplaced)
+{
+    // As cp would: the superuser may write any file, so for it nothing is read-only.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not stop the superuser";
+    TemporaryFolder folder;
+    const auto out = folder.file("out.wav");
+    const auto preset = folder.file("kept.zcvdp");
+    for (const auto& file : {out, preset})
+    {
+        ASSERT_TRUE(file.replaceWithText("keep me"));
+        ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
+    }
+
+    const auto toOutput = runRender({"-o", out.getFullPathName()});
+    EXPECT_EQ(toOutput.exitCode, 1) << toOutput.output;
+    EXPECT_TRUE(toOutput.output.contains("it exists and is read-only")) << toOutput.output;
+
+    const auto toPreset = runRender({"-o", folder.file("other.wav").getFullPathName(), "--save-preset",
+                                     preset.getFullPathName(), "--force"});
+    EXPECT_EQ(toPreset.exitCode, 1) << toPreset.output;
+    EXPECT_TRUE(toPreset.output.contains("it exists and is read-only")) << toPreset.output;
+
+    EXPECT_EQ(out.loadFileAsString(), "keep me");
+    EXPECT_EQ(preset.loadFileAsString(), "keep me");
+    EXPECT_EQ(folder.fileNames(), juce::StringArray({"kept.zcvdp", "out.wav"}));
 }

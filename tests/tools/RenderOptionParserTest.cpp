@@ -115,6 +115,12 @@ TEST(RenderOptionParser, RefusesUnusableCommandLines)
         {"same.wav -o same.wav", "replace the input"},
         {"in.wav -o out.wav --save-preset out.wav", "other than the input and the output"},
         {"-o out.wav --preset \"\"", "needs a file name"},
+        // Names that can only be folders: made into files they would lose their end.
+        {"-o out.wav/", "not the folder name out.wav/"},
+        {"-o sub/out.wav//", "not the folder name"},
+        {"-o out.wav/.", "not the folder name"},
+        {"-o ..", "not the folder name"},
+        {"-o out.wav --save-preset mine.zcvdp/", "not the folder name mine.zcvdp/"},
     };
 
     for (const auto& c : cases)

@@ -36,16 +36,19 @@ TEST_F(EditorTest, OpensAtTheStoredScaleWithinItsLimits)
              Case{0.49f, 530, 650, 530, 650},
              Case{-3.0f, 530, 650, 530, 650},
              Case{nan, 530, 650, 530, 650},
-             Case{0.2f, 750, 919, 750, 920},
              // The framework's aspect-ratio rule rounds 750 / (530 / 650) = 919.8 up.
-             Case{1.0f, 750, 919, 750, 920},
+             Case{0.2f, 750, 919, 750, 920},
+             // A scale is the size the editor was shown at, whatever the default size.
+             Case{1.0f, 750, 919, 530, 650},
              Case{1.0f, 530, 650, 530, 650},
              Case{1.5f, 530, 650, 795, 975},
+             Case{1.5f, 750, 919, 795, 975},
+             Case{600.0f / 530.0f, 750, 919, 600, 736},
              // Scales too large for the largest window: the largest window, same shape.
              Case{3.0f, 530, 650, 1060, 1300},
              Case{1.0e30f, 530, 650, 1060, 1300},
              Case{inf, 530, 650, 1060, 1300},
-             Case{1.5f, 750, 919, 1060, 1300},
+             Case{2.5f, 750, 919, 1060, 1300},
              // Too small for the smallest window: the smallest window.
              Case{0.6f, 530, 650, 375, 460},
          })

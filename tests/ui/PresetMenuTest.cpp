@@ -379,6 +379,33 @@ TEST_F(PresetMenuTest, DismissedMenuAndUnknownItemsDoNothing)
     EXPECT_TRUE(openedUrls.isEmpty());
 }
 
+TEST_F(PresetMenuTest, WithoutAProgramThatOpensThemTheItemsSayWhatDidNotOpen)
+{
+    menu->shell.openFile = [](const juce::File&) { return false; };
+    menu->shell.openUrl = [](const juce::URL&) { return false; };
+    ASSERT_TRUE(folder.createDirectory());
+    const auto manual = Zemvia::userManualsFolder().getChildFile("FondrelCavindel Manual.pdf");
+    ASSERT_TRUE(manual.create());
+
+    menu->handleMenuResult(Menu::presetFolderItem);
+    menu->handleMenuResult(Menu::userManualItem);
+    menu->handleMenuResult(Menu::websiteItem);
+
+    ASSERT_EQ(recorder.kinds(), juce::StringArray({"problem", "problem", "problem"}));
+    const struct
+    {
+        const char* title;
+        juce::String target;
+    } expected[] = {{"Could not open the preset folder", folder.getFullPathName()},
+                    {"Could not open the user manual", manual.getFullPathName()},
+                    {"Could not open the web page", Zemvia::makerWebsiteUrl}};
+    for (size_t i = 0; i < recorder.boxes.size(); ++i)
+    {
+        EXPECT_EQ(recorder.boxes[i].title, expected[i].title);
+        EXPECT_EQ(recorder.boxes[i].message, "No program was found that opens it:\n" + expected[i].target);
+    }
+}
+
 // The kit's real confirmation box on a display of this test program's own.
 class PresetMenuOnScreen : public PresetMenuTest
 {

@@ -120,3 +120,26 @@ TEST_F(ShellLauncherTest, OpenersLeaveNoChildBehindAndGetTheirTargetIntact)
         << "children left: " << newChildren(before).joinIntoString(", ");
 }
 } // namespace
+
+namespace
+{
+// Without any program that opens things (one is there, but may not be run), nothing starts
+// and the caller hears of it.
+TEST_F(ShellLauncherTest, WithoutAnOpenerTheCallerHearsThatNothingOpened)
+{
+    const auto bin = scratch.file("no openers");
+    ASSERT_TRUE(bin.createDirectory().wasOk());
+    const auto notRunnable = bin.getChildFile("xdg-open");
+    ASSERT_TRUE(notRunnable.replaceWithText("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" +
+                                            record.getFullPathName() + "'\n"));
+    ASSERT_TRUE(notRunnable.setExecutePermission(false));
+    ::setenv("PATH", bin.getFullPathName().toRawUTF8(), 1);
+
+    const auto folder = scratch.file("Presets");
+    ASSERT_TRUE(folder.createDirectory().wasOk());
+    Zemvia::ShellLauncher launcher;
+    EXPECT_FALSE(launcher.openFile(folder));
+    EXPECT_FALSE(launcher.openUrl(juce::URL("https://example.org/")));
+    EXPECT_FALSE(record.exists());
+}
+} // namespace

@@ -1,5 +1,6 @@
 #include "PresetDocument.h"
 
+#include "ReadOnlyFile.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "processor/PatchLoadResult.h"
 #include "processor/PresetFileReader.h"
@@ -78,7 +79,10 @@ PresetDocument::Result PresetDocument::apply(juce::AudioProcessor& processor, co
 
 juce::String PresetDocument::checkWritable(const juce::File& file, bool overwrite)
 {
-    return describe(PresetFileWriter::check(file, existingFor(overwrite)));
+    const auto problem = describe(PresetFileWriter::check(file, existingFor(overwrite)));
+    if (problem.isEmpty() && isReadOnlyFile(file))
+        return "cannot save preset " + file.getFullPathName() + ": it exists and is read-only";
+    return problem;
 }
 
 PresetDocument::Result PresetDocument::save(juce::AudioProcessor& processor, const juce::File& file,

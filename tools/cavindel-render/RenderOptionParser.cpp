@@ -2,18 +2,55 @@
 
 #include "StrictNumber.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
 using StrictNumber::parseDouble;
 using StrictNumber::parseInt;
 
-juce::File fileFromArgument(const juce::String& path)
+// A name is taken as the bytes it is, and may hold bytes that are not valid UTF-8. The
+// framework's strings are safe with those only while copied or appended whole, not when text is
+// made from a character pointer or edited by characters: so runs of "/" are made one here, by
+// bytes, and an absolute name is made into a File directly.
+juce::File fileFromArgument(const juce::String& argument)
 {
+    auto bytes = argument.toStdString();
+    bytes.erase(std::unique(bytes.begin(), bytes.end(), [](char a, char b) { return a == '/' && b == '/'; }),
+                bytes.end());
+    const auto path = juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()));
+    if (path.startsWithChar('/'))
+        return juce::File(path);
     return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+// Compared by their bytes: the framework compares names as text, which takes some different
+// names that are not valid UTF-8 for one.
+bool samePath(const juce::File& a, const juce::File& b)
+{
+    return a.getFullPathName().toStdString() == b.getFullPathName().toStdString();
+}
+
+// A name ending in "/", "/." or "/.." can only name a folder; made into a File it would lose its
+// end and name a file, and an output would be written beside the folder the user named.
+bool namesAFolder(const juce::String& path)
+{
+    const auto bytes = path.toStdString();
+    const auto last = bytes.substr(bytes.find_last_of('/') + 1);
+    return last.empty() || last == "." || last == "..";
+}
+
+// Splits "--option=value" at the first "=", by bytes, as a name may follow.
+void splitInlineValue(juce::String& arg, juce::String& value)
+{
+    const auto bytes = arg.toStdString();
+    const auto equals = bytes.find('=');
+    value = juce::String::fromUTF8(bytes.data() + equals + 1, static_cast<int>(bytes.size() - equals - 1));
+    arg = juce::String::fromUTF8(bytes.data(), static_cast<int>(equals));
 }
 
 // Splits "name=value"; the name must be non-empty, the value may not be missing.
@@ -43,8 +80,7 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
 
         if (arg.startsWith("--") && arg.containsChar('='))
         {
-            inlineValue = arg.fromFirstOccurrenceOf("=", false, false);
-            arg = arg.upToFirstOccurrenceOf("=", false, false);
+            splitInlineValue(arg, inlineValue);
             hasInlineValue = true;
         }
 
@@ -65,13 +101,15 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
             return true;
         };
 
-        auto takeFile = [&](juce::File& file)
+        auto takeFile = [&](juce::File& file, bool written)
         {
             juce::String value;
             if (!takeValue(value))
                 return;
             if (value.trim().isEmpty())
                 result.error = "option " + arg + " needs a file name";
+            else if (written && namesAFolder(value))
+                result.error = "option " + arg + " needs a file name, not the folder name " + value;
             else
                 file = fileFromArgument(value);
         };
@@ -112,7 +150,7 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
             options.listParameters = true;
         else if (arg == "-o" || arg == "--output")
         {
-            takeFile(options.outputFile);
+            takeFile(options.outputFile, true);
             outputGiven = true;
         }
         else if (arg == "--set" || arg == "--set-normalised" || arg == "--set-normalized")
@@ -171,9 +209,9 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
                 result.error = "option --layout takes mono, mono-stereo or stereo, not \"" + value + "\"";
         }
         else if (arg == "--preset")
-            takeFile(options.presetFile);
+            takeFile(options.presetFile, false);
         else if (arg == "--save-preset")
-            takeFile(options.savePresetFile);
+            takeFile(options.savePresetFile, true);
         else if (arg == "--force")
             options.force = true;
         else if (arg == "-q" || arg == "--quiet")
@@ -213,10 +251,11 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
     {
         if (!outputGiven)
             result.error = "no output file: name it with -o FILE.wav";
-        else if (options.inputFile != juce::File() && options.inputFile == options.outputFile)
+        else if (options.inputFile != juce::File() && samePath(options.inputFile, options.outputFile))
             result.error = "the output file would replace the input file";
-        else if (options.savePresetFile != juce::File() && (options.savePresetFile == options.outputFile ||
-                                                            options.savePresetFile == options.inputFile))
+        else if (options.savePresetFile != juce::File() &&
+                 (samePath(options.savePresetFile, options.outputFile) ||
+                  samePath(options.savePresetFile, options.inputFile)))
             result.error = "--save-preset must name a file other than the input and the output";
     }
 
@@ -254,6 +293,9 @@ Options:
   -h, --help                 show this text
 
 Order: program, channel, preset, then the --set values in the order given.
+An input that holds less audio than its header claims (cut short, or a header that lies) is
+rendered to its real end, with a warning. An existing file that you may not write (read-only)
+is not replaced, as cp would not replace it.
 Exit status: 0 on success, 1 when the render failed (unreadable file, refused preset,
 unwritable output), 2 for a command line that cannot be used.
 )";

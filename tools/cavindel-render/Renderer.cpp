@@ -1,12 +1,18 @@
 #include "Renderer.h"
 
 #include "FixedTempoPlayHead.h"
+#include "InputFile.h"
 #include "ParameterValueParser.h"
 #include "PresetDocument.h"
+#include "ReadOnlyFile.h"
 #include "TestSignal.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -14,10 +20,65 @@ namespace
 {
 constexpr double maxSampleRate = 768000.0;
 
+// The framework's WAV and AIFF readers read a file in pieces of 5760 bytes and never get past a
+// frame larger than that: a header that claims thousands of channels would hang the render. A
+// frame of 256 channels of 32 bits is far beyond any file the tool is given.
+constexpr juce::uint64 maxBytesPerFrame = 1024;
+
+juce::uint64 bytesPerFrame(const juce::AudioFormatReader& reader)
+{
+    return juce::uint64(reader.numChannels) * reader.bitsPerSample / 8;
+}
+
 juce::String describeLayout(int inputs, int outputs)
 {
     auto name = [](int channels) { return channels == 1 ? juce::String("mono") : juce::String("stereo"); };
     return name(inputs) + " in, " + name(outputs) + " out";
+}
+
+// Rendering goes on to the file's real end: what it holds is worth hearing, the silence a
+// reader would pad the rest with is not.
+juce::String describeCutShort(const juce::String& path, juce::int64 claimed, juce::int64 held)
+{
+    return path + " holds fewer samples than its header claims (" + juce::String(held) + " of " +
+           juce::String(claimed) + "): only those it holds are rendered";
+}
+
+// The folder a file is in, cut at the path's last "/" byte. A Linux name may hold any bytes; the
+// framework cuts paths by counting characters, which miscounts in names that are not valid UTF-8
+// and would name another folder.
+juce::File folderOf(const juce::File& file)
+{
+    const auto path = file.getFullPathName().toStdString();
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return juce::File("/");
+    return juce::File(juce::String::fromUTF8(path.data(), static_cast<int>(slash)));
+}
+
+juce::String refuseToReplace(const juce::File& target)
+{
+    if (isReadOnlyFile(target))
+        return "cannot write " + target.getFullPathName() + ": it exists and is read-only";
+    return {};
+}
+
+// Why the output cannot be written there, or nothing when it can.
+juce::String checkOutput(const juce::File& target)
+{
+    const auto path = target.getFullPathName();
+    if (target == juce::File())
+        return "no output file given";
+    // Matched with the dot, as the readers match an input's extension: the match is then made on
+    // the name's last bytes alone, which holds for names that are not valid UTF-8 as well.
+    if (!target.hasFileExtension(".wav;.wave"))
+        return "the output is written as WAV: name it with .wav, not " + path;
+    if (target.isDirectory())
+        return "cannot write " + path + ": it is a folder";
+    if (!folderOf(target).isDirectory())
+        return "cannot write " + path + ": the folder " + folderOf(target).getFullPathName() +
+               " does not exist";
+    return refuseToReplace(target);
 }
 } // namespace
 
@@ -143,9 +204,8 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     cancelRequested_.store(false);
 
     // The input: a file through the framework's readers, or the built-in signal.
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader;
+    std::unique_ptr<InputFile> input;
+    juce::AudioFormatReader* reader = nullptr;
     juce::AudioBuffer<float> testSignal;
 
     if (options.inputFile != juce::File())
@@ -157,7 +217,8 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
                             (options.inputFile.isDirectory() ? "it is a folder" : "no such file");
             return outcome;
         }
-        reader.reset(formats.createReaderFor(options.inputFile));
+        input = std::make_unique<InputFile>(options.inputFile);
+        reader = input->reader();
         if (reader == nullptr)
         {
             outcome.error = "cannot read " + path + ": not a readable WAV, AIFF or FLAC file";
@@ -165,14 +226,23 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         }
         if (reader->numChannels < 1 ||
             !(reader->sampleRate >= 1000.0 && reader->sampleRate <= maxSampleRate) ||
-            reader->lengthInSamples < 0)
+            reader->lengthInSamples < 0 || bytesPerFrame(*reader) > maxBytesPerFrame)
         {
             outcome.error = "cannot read " + path + ": its format (" + juce::String(reader->numChannels) +
-                            " channels at " + juce::String(reader->sampleRate) + " Hz) cannot be rendered";
+                            " channels of " + juce::String(reader->bitsPerSample) + " bits at " +
+                            juce::String(reader->sampleRate) + " Hz) cannot be rendered";
             return outcome;
         }
+        const auto held = input->samplesHeld();
+        if (held < 0)
+        {
+            outcome.error = "cannot read " + path + ": how much audio it holds cannot be found out";
+            return outcome;
+        }
+        if (held < reader->lengthInSamples)
+            outcome.warnings.add(describeCutShort(path, reader->lengthInSamples, held));
         stats.sampleRate = reader->sampleRate;
-        stats.inputSamples = reader->lengthInSamples;
+        stats.inputSamples = held;
         stats.inputFileChannels = static_cast<int>(reader->numChannels);
     }
     else
@@ -186,27 +256,10 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     // The output: fail on an unusable path before any work is done.
     const auto& target = options.outputFile;
     const auto targetPath = target.getFullPathName();
-    if (target == juce::File())
-    {
-        outcome.error = "no output file given";
+    outcome.error = checkOutput(target);
+    if (!outcome.ok())
         return outcome;
-    }
-    if (!target.hasFileExtension("wav;wave"))
-    {
-        outcome.error = "the output is written as WAV: name it with .wav, not " + target.getFileName();
-        return outcome;
-    }
-    if (target.isDirectory())
-    {
-        outcome.error = "cannot write " + targetPath + ": it is a folder";
-        return outcome;
-    }
-    if (!target.getParentDirectory().isDirectory())
-    {
-        outcome.error = "cannot write " + targetPath + ": the folder " +
-                        target.getParentDirectory().getFullPathName() + " does not exist";
-        return outcome;
-    }
+    const auto folder = folderOf(target);
     if (options.savePresetFile != juce::File())
     {
         outcome.error = PresetDocument::checkWritable(options.savePresetFile, options.force);
@@ -254,7 +307,11 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     processor_->prepareToPlay(stats.sampleRate, blockSize);
 
     // The temporary file lives next to the target, so the final rename stays on one disk.
-    const juce::TemporaryFile temporary(target);
+    const juce::TemporaryFile temporary(
+        target,
+        folder.getNonexistentChildFile(
+            "cavindel-render_temp" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt()),
+            ".wav", false));
     std::unique_ptr<juce::AudioFormatWriter> writer;
     {
         auto stream = std::make_unique<juce::FileOutputStream>(temporary.getFile());
@@ -393,7 +450,14 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         outcome.notes.add("saved preset " + options.savePresetFile.getFullPathName());
     }
 
-    if (!temporary.overwriteTargetFileWithTemporary())
-        outcome.error = "cannot write " + targetPath + ": the finished file could not be moved into place";
+    // Checked again at the end: the file may have been made read-only during the render.
+    outcome.error = refuseToReplace(target);
+    if (!outcome.ok())
+        return outcome;
+    // Renamed by the bytes of both names: the framework's own move first compares the names as
+    // text, which takes two different names that are not valid UTF-8 for one and moves nothing.
+    if (std::rename(temporary.getFile().getFullPathName().toRawUTF8(), targetPath.toRawUTF8()) != 0)
+        outcome.error = "cannot write " + targetPath + ": the finished file could not be moved into place (" +
+                        juce::String(std::strerror(errno)) + ")";
     return outcome;
 }

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -28,7 +29,9 @@ int main(int argc, char* argv[])
 {
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
-        args.add(juce::CharPointer_UTF8(argv[i]));
+        // Copied byte for byte, with the length given: a file name may hold bytes that are not
+        // valid UTF-8, which the framework miscounts when it measures the text itself.
+        args.add(juce::String::fromUTF8(argv[i], static_cast<int>(std::strlen(argv[i]))));
 
     const auto parsed = RenderOptionParser::parse(args);
     if (!parsed.ok())

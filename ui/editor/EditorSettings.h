@@ -19,7 +19,7 @@ public:
     int defaultWidth_ = EditorSizeLimits::defaultWidth;
     int defaultHeight_ = EditorSizeLimits::defaultHeight;
 
-    // From the settings file, falling back to false, 530 and 650.
+    // From the settings file, falling back to false and the size at scale 1.
     void readSettings();
     // To the settings file; a failure is returned for the caller to show.
     juce::Result writeSettings() const;

@@ -3,7 +3,7 @@
 #include "ui/editor/EditorOpeningSize.h"
 #include "ui/editor/EditorSliderTexts.h"
 #include "ui/editor/ParameterChangeGesture.h"
-#include "ui/kit/Dialogs.h"
+#include "ui/editor/SettingsFailureNotice.h"
 #include "ui/kit/GuiKitHeaderConstants.h"
 #include "ui/kit/ModalOwnership.h"
 
@@ -26,10 +26,9 @@ constexpr int crossoverSliderX = 580;
 constexpr int mixSliderX = 667;
 constexpr int levelSliderX = 755;
 
-// The top bar's and the settings panel's own spaces, scaled like the artwork.
-constexpr int topBarWidth = 530;
+// The top bar's and the settings panel's own spaces, as wide as the window at scale 1 and scaled
+// like the artwork.
 constexpr int topBarHeight = 30;
-constexpr int settingsPanelWidth = 530;
 constexpr int settingsPanelHeight = 31;
 
 // Only the switch itself reacts, not its shadow.
@@ -49,23 +48,6 @@ juce::Image imageFromBinaryData(const void* data, int size)
 bool isOn(const juce::AudioParameterBool& parameter)
 {
     return parameter.get();
-}
-
-// Whether a failed settings write is news to the user. A folder that cannot be written stays so
-// until the user mends it: one box says so, not one at every close. A write that succeeds, or a
-// failure for another reason, makes the next failure news again. Message thread only.
-bool isNewSettingsFailure(const juce::Result& written)
-{
-    static juce::String lastShown;
-    if (written.wasOk())
-    {
-        lastShown.clear();
-        return false;
-    }
-    if (written.getErrorMessage() == lastShown)
-        return false;
-    lastShown = written.getErrorMessage();
-    return true;
 }
 
 } // namespace
@@ -96,6 +78,10 @@ FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(
 
     readSettings();
     installFactoryPresets(false);
+    // Saved at once, so that settings which cannot be saved are told while the editor is on the
+    // screen: when it closes, the program may be ending too (the Standalone app does), and a
+    // box would never appear.
+    Zemvia::SettingsFailureNotice::shared().report(writeSettings());
 
     effectContainer_ = std::make_unique<EffectContainer>(
         imageFromBinaryData(BinaryData::background_png, BinaryData::background_pngSize));
@@ -116,8 +102,7 @@ FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(
                                                               static_cast<float>(Limits::defaultHeight)));
 
     firstLayoutPending_ = true;
-    const auto size =
-        EditorOpeningSize::forStoredScale(audioProcessor_.guiScale_.load(), defaultWidth_, defaultHeight_);
+    const auto size = EditorOpeningSize::forScale(audioProcessor_.guiScale_, defaultWidth_, defaultHeight_);
     setSize(size.x, size.y);
     // Applies the limits and the aspect ratio to the size just set.
     setResizeLimits(Limits::minimumWidth, Limits::minimumHeight, Limits::maximumWidth, Limits::maximumHeight);
@@ -128,10 +113,7 @@ FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(
 
 FondrelCavindelAudioProcessorEditor::~FondrelCavindelAudioProcessorEditor()
 {
-    if (const auto written = writeSettings(); isNewSettingsFailure(written))
-        Zemvia::Dialogs::showOkBox("Settings not saved",
-                                   "The settings could not be saved.\n" + written.getErrorMessage(), nullptr,
-                                   {}, static_cast<int>(juce::MessageBoxIconType::WarningIcon));
+    Zemvia::SettingsFailureNotice::shared().report(writeSettings());
     stopTimer();
     removeMouseListener(this);
     setLookAndFeel(nullptr);
@@ -336,13 +318,16 @@ void FondrelCavindelAudioProcessorEditor::resized()
         firstLayoutPending_ = false;
     }
 
-    const float scale = static_cast<float>(getWidth()) / baseWidth;
+    const float scale = static_cast<float>(getWidth()) / static_cast<float>(Limits::defaultWidth);
     audioProcessor_.guiScale_ = scale;
-    effectContainer_->setTransform(juce::AffineTransform::scale(scale * 0.5f));
-    topPanel_->setBounds(0, 0, topBarWidth, topBarHeight);
+    // The artwork is shown at half size at scale 1.
+    constexpr float artworkAtScaleOne =
+        static_cast<float>(Limits::defaultWidth) / static_cast<float>(Limits::artworkWidth);
+    effectContainer_->setTransform(juce::AffineTransform::scale(scale * artworkAtScaleOne));
+    topPanel_->setBounds(0, 0, Limits::defaultWidth, topBarHeight);
     topPanel_->setTransform(juce::AffineTransform::scale(scale));
     // One unit up: the top bar covers the panel's first row.
-    settingsPanel_->setBounds(0, topBarHeight - 1, settingsPanelWidth, settingsPanelHeight);
+    settingsPanel_->setBounds(0, topBarHeight - 1, Limits::defaultWidth, settingsPanelHeight);
     settingsPanel_->setTransform(juce::AffineTransform::scale(scale));
     // Without taking the keyboard focus: that would close another instance's About box, which
     // closes when it loses the focus.
@@ -353,7 +338,7 @@ void FondrelCavindelAudioProcessorEditor::resized()
 
 void FondrelCavindelAudioProcessorEditor::layOutArtwork()
 {
-    effectContainer_->setBounds(0, 0, artworkWidth, artworkHeight);
+    effectContainer_->setBounds(0, 0, Limits::artworkWidth, Limits::artworkHeight);
     onSwitch_->setBounds(footswitchBounds);
     const auto place = [](juce::Component& c, int x)
     { c.setBounds(x, sliderTop, sliderWidth, sliderHeight); };

@@ -30,10 +30,6 @@ class FondrelCavindelAudioProcessorEditor : public juce::AudioProcessorEditor,
                                             public Zemvia::EditorSettings
 {
 public:
-    // The artwork space: the whole picture, shown at half size at scale 1.
-    static constexpr int artworkWidth = 1060;
-    static constexpr int artworkHeight = 1300;
-    static constexpr float baseWidth = 530.0f;
     static constexpr int refreshRateHz = 24;
 
     explicit FondrelCavindelAudioProcessorEditor(FondrelCavindelAudioProcessor& processor);

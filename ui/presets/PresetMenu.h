@@ -147,7 +147,7 @@ public:
                 openUserManual();
                 break;
             case websiteItem:
-                shell.openUrl(juce::URL(Zemvia::makerWebsiteUrl));
+                openWebsite();
                 break;
             default:
                 break;
@@ -259,20 +259,34 @@ private:
                                  });
     }
 
+    // Said when the system has no program to open it with: the item would otherwise do nothing.
+    void showNotOpened(const juce::String& what, const juce::String& target)
+    {
+        dialogs.showProblem("Could not open the " + what, "No program was found that opens it:\n" + target,
+                            this);
+    }
+
     void openPresetFolder()
     {
         const auto folder = Zemvia::getUserPresetFolder(false);
-        if (folder.isDirectory())
-            shell.openFile(folder);
+        if (folder.isDirectory() && !shell.openFile(folder))
+            showNotOpened("preset folder", folder.getFullPathName());
     }
 
     void openUserManual()
     {
         const auto manual = Zemvia::userManualsFolder().getChildFile(Zemvia::productId + " Manual.pdf");
-        if (manual.existsAsFile())
-            shell.openFile(manual);
-        else
+        if (!manual.existsAsFile())
             dialogs.showUserManualNotFound();
+        else if (!shell.openFile(manual))
+            showNotOpened("user manual", manual.getFullPathName());
+    }
+
+    void openWebsite()
+    {
+        const juce::URL website(Zemvia::makerWebsiteUrl);
+        if (!shell.openUrl(website))
+            showNotOpened("web page", website.toString(false));
     }
 
     void resizeEditor(double factor)

@@ -1,0 +1,230 @@
+// Deep nesting that a document hides from the depth check must never reach the framework's XML
+// parser, which recurses once per level: a preset file, a host state or a current-program state
+// could otherwise crash the process (and a host with it) by overflowing the stack.
+#include "ProcessorTestSupport.h"
+
+#include "common/ScratchFolder.h"
+#include "processor/PresetFileReader.h"
+#include "product/SafeXmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace processor_test;
+
+namespace
+{
+// The readers run on a thread with a small stack: a document that slips past the check then
+// crashes at a few thousand levels, whatever stack the test program's main thread has. Hosts
+// restore state on threads of their own, which may well have a stack this small.
+class SmallStackThread : public juce::Thread
+{
+public:
+    explicit SmallStackThread(std::function<void()> work)
+        : juce::Thread("small stack", 512 * 1024)
+        , work_(std::move(work))
+    {
+    }
+
+    void run() override { work_(); }
+
+private:
+    std::function<void()> work_;
+};
+
+void runOnSmallStack(std::function<void()> work)
+{
+    SmallStackThread thread(std::move(work));
+    ASSERT_TRUE(thread.startThread());
+    thread.waitForThreadToExit(-1);
+}
+
+const juce::String declaration{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"};
+const juce::String patchStart{"<zemviaPatch version=\"1.0\">"};
+
+// A way to open levels that the old depth check could not see: the document is the prefix, then
+// the level-opening unit as often as fits in a preset file, then the suffix.
+struct Shape
+{
+    const char* name;
+    juce::String prefix;
+    juce::String unit;
+    juce::String suffix;
+    int levels = 300000;
+
+    juce::String document() const
+    {
+        const auto room = static_cast<int>(PresetFileReader::maxFileBytes) - 1024 - prefix.length();
+        const int count = juce::jmin(levels, room / unit.length());
+        return prefix + juce::String::repeatedString(unit, count) + suffix;
+    }
+};
+
+std::vector<Shape> hiddenNestingShapes()
+{
+    const auto inPatch = declaration + patchStart;
+    const juce::String open{"<b>"};
+    return {
+        // The reproducer: the parser calls the quote illegal and ends the element there, the old
+        // check took it for the start of an attribute value that never ends.
+        {"stray double quote in a start tag", inPatch + "<a\"", open, {}},
+        {"stray single quote in a start tag", inPatch + "<a'", open, {}},
+        {"illegal character in an element name", inPatch + "<a#\"", open, {}, 20000},
+        {"space before an element name", inPatch + "< a\"", open, {}, 20000},
+        {"illegal character in an attribute name", inPatch + "<a x#\"", open, {}, 20000},
+        {"attribute without '='", inPatch + "<a x \"", open, {}, 20000},
+        {"unquoted attribute value before a quote", inPatch + "<a x=1 \"", open, {}, 20000},
+        // The parser skips comments between attributes; the quote inside one is no quote to it.
+        {"comment with a quote inside a start tag", inPatch + "<a <!-- \" -->>", open, {}, 20000},
+        // The parser takes "&...;" for an entity and skips it; the old check saw markup in it.
+        {"comment opened inside an entity", inPatch + "&<!--;", open, "-->", 20000},
+        {"CDATA section opened inside an entity", inPatch + "&<![CDATA[;", open, "]]>", 20000},
+        {"end tag inside an entity", inPatch, "<b>&</b>;", {}, 20000},
+        {"end tag inside a decimal character reference", inPatch, "<b>&#1</b>;", {}, 20000},
+        {"end tag broken by a hex character reference", inPatch, "<b>&#x</b>", {}, 20000},
+        // The parser ends a document type declaration where its angle brackets balance, the old
+        // check at the first '>': what follows was a comment to the check only.
+        {"document type declaration with brackets inside",
+         declaration + "<!DOCTYPE zemviaPatch <x> [ <!-- ]>>" + patchStart, open, "-->", 20000},
+        // Processing instructions outside the declaration are refused for a fault of their own.
+        {"processing instruction inside a start tag", inPatch + "<a <? \" ?>>", open, {}, 20000},
+        {"processing instruction opened inside an entity", inPatch + "&<?;", open, "?>", 20000},
+    };
+}
+
+// What each reader makes of the same document, read on a small stack.
+struct Outcome
+{
+    PresetFileReader::Refusal presetRefusal = PresetFileReader::Refusal::none;
+    juce::String presetReason;
+    juce::String stateAfterHostState;
+    juce::String stateAfterCurrentProgram;
+};
+
+class XmlNesting : public ::testing::Test
+{
+protected:
+    Outcome readEverywhere(const juce::String& text)
+    {
+        const auto file = folder_.get().getChildFile("Deep.zcvdp");
+        EXPECT_TRUE(file.replaceWithText(text, false, false, nullptr));
+        const auto chunk = rawChunk(text);
+        const auto size = static_cast<int>(chunk.getSize());
+
+        Outcome outcome;
+        Processor hostState;
+        Processor currentProgram;
+        hostState.setCurrentProgram(3);
+        currentProgram.setCurrentProgram(3);
+        runOnSmallStack(
+            [&]
+            {
+                const auto read = PresetFileReader::read(file);
+                outcome.presetRefusal = read.refusal;
+                outcome.presetReason = read.reason;
+                hostState.setStateInformation(chunk.getData(), size);
+                currentProgram.setCurrentProgramStateInformation(chunk.getData(), size);
+            });
+        outcome.stateAfterHostState = hostStateText(hostState);
+        outcome.stateAfterCurrentProgram = hostStateText(currentProgram);
+        return outcome;
+    }
+
+    JuceEnvironment environment_;
+    ScratchFolder folder_{"xml-nesting"};
+};
+} // namespace
+
+TEST_F(XmlNesting, HiddenNestingIsRefusedByEveryReaderAndChangesNothing)
+{
+    Processor untouched;
+    untouched.setCurrentProgram(3);
+    const auto stateBefore = hostStateText(untouched);
+
+    for (const auto& shape : hiddenNestingShapes())
+    {
+        SCOPED_TRACE(shape.name);
+        const auto text = shape.document();
+        ASSERT_LE(text.getNumBytesAsUTF8(), static_cast<size_t>(PresetFileReader::maxFileBytes));
+
+        const auto outcome = readEverywhere(text);
+        EXPECT_EQ(outcome.presetRefusal, PresetFileReader::Refusal::notXml);
+        EXPECT_EQ(outcome.presetReason, "not a patch (the file is not a usable XML document)");
+        EXPECT_EQ(outcome.stateAfterHostState, stateBefore);
+        EXPECT_EQ(outcome.stateAfterCurrentProgram, stateBefore);
+    }
+}
+
+// The check must not refuse what is not hidden: every plain form of XML, nested up to the limit.
+TEST_F(XmlNesting, PlainDocumentsReadUpToTheLimit)
+{
+    // Levels under the root, closed again, in a document that is otherwise a whole preset.
+    auto nested = [](int levels)
+    {
+        Processor writer;
+        const auto preset = writer.createPatchXml(true).toString();
+        const auto inner = juce::String::repeatedString("<a x=\"&lt;/a&gt;\">", levels) +
+                           juce::String::repeatedString("</a >", levels);
+        return preset.replace("</zemviaPatch>", inner + "</zemviaPatch>");
+    };
+    constexpr int limit = Zemvia::SafeXmlReader::maxNestingDepth;
+    EXPECT_NE(Processor::parsePresetText(nested(limit - 1)), nullptr);
+    EXPECT_EQ(Processor::parsePresetText(nested(limit)), nullptr);
+
+    Processor writer;
+    writer.setParameterValue(kMix, 0.3f);
+    const auto preset = writer.createPatchXml(true).toString();
+    const auto body = preset.fromFirstOccurrenceOf("?>", false, false);
+    const auto plain = juce::parseXML(preset);
+    ASSERT_NE(plain, nullptr);
+
+    const juce::String variants[] = {
+        preset,
+        body,
+        declaration + "\n<!-- saved by hand -->\n<!DOCTYPE zemviaPatch>\n<!-- a note -->" + body,
+        preset.replace("<DeviceName>Fondrel Cavindel", "<DeviceName><!-- name -->Fondrel<!--x--> Cavindel"),
+        preset.replace("<DeviceName>Fondrel Cavindel", "<DeviceName><![CDATA[Fondrel Cavindel]]>"),
+        preset.replace("<DeviceName>Fondrel Cavindel", "<DeviceName>Fondrel&#32;Cavindel"),
+        preset.replace("<DeviceName>Fondrel Cavindel", "<DeviceName>Fondrel&#x20;Cavindel"),
+        preset.replace("\"", "'"),
+        preset.replace(" version=\"1.0\"", "\tversion = \"1.0\"").replace("/>", " />"),
+        preset + "\n<!-- whatever follows the document is never parsed <a\" -->",
+    };
+    for (const auto& text : variants)
+    {
+        SCOPED_TRACE(text.substring(0, 200).toStdString());
+        const auto parsed = Processor::parsePresetText(text);
+        ASSERT_NE(parsed, nullptr);
+        EXPECT_TRUE(parsed->isEquivalentTo(plain.get(), false));
+    }
+}
+
+TEST_F(XmlNesting, FactoryPresetsAndStoredDocumentsStillRead)
+{
+    const juce::File source(CAVINDEL_SOURCE_DIR);
+    auto files =
+        source.getChildFile("resources/presets").findChildFiles(juce::File::findFiles, false, "*.zcvdp");
+    ASSERT_FALSE(files.isEmpty());
+    files.addArray(
+        source.getChildFile("tests/processor/golden").findChildFiles(juce::File::findFiles, false, "*.xml"));
+
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.getFileName());
+        const auto read = PresetFileReader::read(file);
+        ASSERT_TRUE(read.ok()) << read.reason;
+        EXPECT_TRUE(read.patch->isEquivalentTo(juce::parseXML(file).get(), false));
+    }
+
+    // A host state with all twelve programs and both channels, through the host's chunk.
+    Processor source12;
+    for (int program = 0; program < source12.getNumPrograms(); ++program)
+    {
+        source12.setCurrentProgram(program);
+        source12.setParameterValue(kMix, 0.05f * static_cast<float>(program));
+    }
+    Processor restored;
+    restored.setStateInformation(stateOf(source12).getData(), static_cast<int>(stateOf(source12).getSize()));
+    EXPECT_EQ(hostStateText(restored), hostStateText(source12));
+}
