@@ -3,6 +3,10 @@
 #     program change, and in answer to a patch:Get (for one property or for all), where the
 #     framework sends a value only when it changes, so hosts showed 0 for all of them;
 #   - it reads patch:Set and patch:Get sent as blank objects as well as plain ones;
+#   - it tells the host that the plug-in's state changed (state:StateChanged) at the end of every
+#     edit gesture and on a program change the editor announces (a preset loaded, an A/B switch),
+#     where the framework does so only for changes outside the parameters, so a host such as
+#     Ardour did not mark its session modified after an edit made in our editor;
 #   - it accepts the block lengths as an atom:Int of 4 or 8 bytes or an atom:Long, where the
 #     framework refused to instantiate for Audacity's 8-byte atom:Int.
 # Debian's module stays as it is: the client source is copied into the build tree, patched there,

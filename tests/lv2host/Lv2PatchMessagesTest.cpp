@@ -214,3 +214,39 @@ TEST_F(Lv2PatchMessagesTest, ProgramPresetSendsItsValues)
     EXPECT_GT(differFromDefaults, 0);
 }
 } // namespace
+
+// What the host itself does (its activation, its own values, its questions, a restore of a saved
+// state or a program preset) is never reported back as an edit: a host that marks its session
+// modified on state:StateChanged would otherwise mark it at every load. Edits in the plug-in's
+// editor do send it; HostedLv2EditorStateOnScreen checks those with the editor open.
+TEST_F(Lv2PatchMessagesTest, HostsOwnChangesAreNotReportedAsStateChanges)
+{
+    auto source = activeInstance();
+    ASSERT_TRUE(source->isValid());
+    source->run({Message::set("depth", 0.25f)});
+    auto* saved = source->saveState();
+    ASSERT_NE(saved, nullptr);
+    const auto presets = world_.presets();
+    ASSERT_FALSE(presets.empty());
+    auto* presetNode = lilv_new_uri(world_.world(), presets.front().c_str());
+    lilv_world_load_resource(world_.world(), presetNode);
+    auto* program = lilv_state_new_from_world(world_.world(), world_.mapFeature(), presetNode);
+    lilv_node_free(presetNode);
+    ASSERT_NE(program, nullptr);
+
+    auto instance = activeInstance();
+    ASSERT_TRUE(instance->isValid());
+    const auto stateChangesOf = [&instance](const std::vector<Message>& messages)
+    { return instance->run(messages).stateChanges + instance->run().stateChanges; };
+
+    EXPECT_EQ(stateChangesOf({}), 0) << "after activation";
+    EXPECT_EQ(stateChangesOf({Message::set("mix", 0.3f), Message::set("stereoOn", 1.0f, true)}), 0)
+        << "after the host's own values";
+    EXPECT_EQ(stateChangesOf({Message{}}), 0) << "after a patch:Get";
+    instance->restore(saved);
+    EXPECT_EQ(stateChangesOf({}), 0) << "after a restore";
+    instance->restore(program);
+    EXPECT_EQ(stateChangesOf({}), 0) << "after a program preset";
+    lilv_state_free(program);
+    lilv_state_free(saved);
+}

@@ -5,6 +5,7 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/patch/patch.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
 #include <cmath>
@@ -163,6 +164,8 @@ Lv2TestInstance::Answers Lv2TestInstance::readOutput()
         if (event->body.type != world_.map(LV2_ATOM__Object))
             continue;
         const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
+        if (object->body.otype == world_.map(LV2_STATE__StateChanged))
+            ++answers.stateChanges;
         if (object->body.otype != world_.map(LV2_PATCH__Set))
             continue;
         const LV2_Atom* property = nullptr;

@@ -15,7 +15,7 @@
 // One instance of the plug-in in a minimal host: instantiated with the block-length options of
 // a given atom type and size (Audacity passes an atom:Int eight bytes long), its ports connected
 // to buffers of the host's own, and a run that sends patch messages into the control port and
-// collects the patch:Set messages the plug-in sends back.
+// collects the patch:Set and state:StateChanged messages the plug-in sends back.
 class Lv2TestInstance
 {
 public:
@@ -51,11 +51,14 @@ public:
         }
     };
 
-    // Label -> value of the patch:Set messages of one run, and how many there were.
+    // Label -> value of the patch:Set messages of one run, and how many there were; and how many
+    // state:StateChanged events the run sent (the plug-in's word that the host's session must be
+    // saved).
     struct Answers
     {
         std::map<std::string, float> values;
         int messages = 0;
+        int stateChanges = 0;
     };
 
     Lv2TestInstance(Lv2TestWorld& world, BlockLengthOption blockLength);

@@ -71,6 +71,8 @@ private:
     // Copies the lit channel's values onto the other channel of the current program. The copy
     // runs through the processor's guarded program bank, never by writing the slots from here,
     // so it cannot race the audio thread's automation; each channel keeps its own preset path.
+    // No parameter moves, so the host is told that the plug-in's state changed: it keeps the
+    // copy in its session.
     void copyActiveChannel(Processor& processor)
     {
         int source = -1;
@@ -82,6 +84,7 @@ private:
             return;
 
         processor.copyChannel(source, 1 - source);
+        processor.updateHostDisplay(typename Processor::ChangeDetails().withNonParameterStateChanged(true));
     }
 
     LookAndFeel lookAndFeel_;
