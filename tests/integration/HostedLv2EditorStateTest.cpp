@@ -9,6 +9,7 @@
 #include "ui/XTestPointer.h"
 #include "ui/XvfbDisplay.h"
 
+#include "plugin/PluginEntryPoints.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "ui/editor/FondrelCavindelAudioProcessorEditor.h"
 
@@ -50,7 +51,7 @@ struct ControlPlaces
 
     static ControlPlaces ofEditorAtScaleOne()
     {
-        FondrelCavindelAudioProcessor processor;
+        FondrelCavindelAudioProcessor processor{PluginEntryPoints::createEditor};
         processor.guiScale_ = 1.0f;
         std::unique_ptr<FondrelCavindelAudioProcessorEditor> editor(
             dynamic_cast<FondrelCavindelAudioProcessorEditor*>(processor.createEditorIfNeeded()));

@@ -13,7 +13,14 @@
 namespace
 {
 using namespace editortest;
-using Processor = FondrelCavindelAudioProcessor;
+// Every instance here can open the plug-in's editor, as in a host.
+struct Processor : FondrelCavindelAudioProcessor
+{
+    Processor()
+        : FondrelCavindelAudioProcessor(PluginEntryPoints::createEditor)
+    {
+    }
+};
 
 juce::String text(juce::Point<int> size)
 {
