@@ -1,12 +1,14 @@
 // The Standalone app on a private X server: it starts, shows the editor in its window, resizes
 // and closes its menus as a user meets them, and quits cleanly when asked to. Input comes
-// through the server (xdotool); screenshots of its window are taken with the X tools (xwd, and
+// through the server (XInput); screenshots of its window are taken with the X tools (xwd, and
 // netpbm to make a PNG of it) in the test's own folder, checked, and the first one kept in the
 // build folder.
 #include "ScratchHome.h"
 #include "SpawnedProcess.h"
+#include "common/WaitFor.h"
+#include "common/XInput.h"
+#include "common/XTools.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/XTools.h"
 #include "ui/XvfbDisplay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -120,17 +122,7 @@ juce::Range<int> litRows(const juce::Image& before, const juce::Image& after)
     return rows;
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    for (const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-         !condition();)
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep(100);
-    }
-    return true;
-}
+using testwait::waitFor;
 
 // The app started in a home of its own, with its window painted: id and picture of the window.
 class StandaloneOnScreen : public ::testing::Test
@@ -139,8 +131,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning()) << "Xvfb did not start";
-        ASSERT_TRUE(xtools::haveTools({"xwininfo", "xwd", "xwdtopnm", "pnmtopng", "xdotool"}))
+        ASSERT_TRUE(xtools::haveTools({"xwininfo", "xwd", "xwdtopnm", "pnmtopng"}))
             << "X tools are missing: run tools/bootstrap.sh";
+        ASSERT_TRUE(input.isReady()) << "no XTEST on the test's X server";
         ASSERT_TRUE(home.isReady());
         ASSERT_TRUE(app.start({CAVINDEL_STANDALONE_BINARY}, {home.environmentEntry()}));
 
@@ -157,6 +150,9 @@ protected:
         ASSERT_TRUE(picture.isValid()) << "no screenshot of the window";
     }
 
+    void clickAt(juce::Point<int> p) { input.clickAt(p.x, p.y); }
+
+    XInput input;
     ScratchHome home;
     SpawnedProcess app;
     const juce::File png = home.folder().getChildFile("standalone-window.png");
@@ -176,12 +172,11 @@ TEST_F(StandaloneOnScreen, TheCornerGripStopsWhereTheWindowMeetsTheScreensEdge)
     const auto grip = opened.getBottomRight() - juce::Point<int>(border + 5, border + 5);
     const auto screen = geometryOf("root");
 
-    juce::StringArray drag{"mousemove", juce::String(grip.x), juce::String(grip.y), "mousedown", "1"};
+    input.moveTo(grip.x, grip.y);
+    input.press();
     for (int step = 1; step <= 10; ++step)
-        drag.addArray({"mousemove", juce::String(grip.x + step * 100), juce::String(grip.y + step * 100),
-                       "sleep", "0.05"});
-    drag.addArray({"mouseup", "1"});
-    ASSERT_TRUE(xtools::xdotool(drag));
+        input.moveTo(grip.x + step * 100, grip.y + step * 100);
+    input.release();
 
     juce::Rectangle<int> now;
     ASSERT_TRUE(waitFor(
@@ -216,7 +211,7 @@ TEST_F(StandaloneOnScreen, AChosenMenuItemLeavesNoPictureOfTheMenu)
     // The preset menu's button in the top bar, at scale 1 from the editor's top left corner.
     const auto editorTopLeft =
         at.getBottomLeft() + juce::Point<int>((at.getWidth() - 530) / 2, -650 - (at.getWidth() - 530) / 2);
-    ASSERT_TRUE(xtools::clickAt(editorTopLeft + juce::Point<int>(115, 15)));
+    clickAt(editorTopLeft + juce::Point<int>(115, 15));
     juce::String menu;
     ASSERT_TRUE(waitFor([&] { return (menu = findWindow("menu")).isNotEmpty(); }));
     const auto area = geometryOf(menu) - at.getPosition();
@@ -226,7 +221,8 @@ TEST_F(StandaloneOnScreen, AChosenMenuItemLeavesNoPictureOfTheMenu)
     // "Go to Preset Folder...", three rows down: the keys light it up, which shows where it is,
     // and the mouse chooses it there.
     const auto unlit = screenshot(menu, png);
-    ASSERT_TRUE(xtools::xdotool({"key", "Down", "Down", "Down"}));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(input.pressKey("Down"));
     juce::Range<int> row;
     ASSERT_TRUE(waitFor(
         [&]
@@ -236,8 +232,9 @@ TEST_F(StandaloneOnScreen, AChosenMenuItemLeavesNoPictureOfTheMenu)
         }));
     const auto item = area.getPosition() + at.getPosition() +
                       juce::Point<int>(area.getWidth() / 2, row.getStart() + row.getLength() / 2);
-    ASSERT_TRUE(xtools::xdotool(
-        {"mousemove", juce::String(item.x), juce::String(item.y), "sleep", "0.3", "click", "1"}));
+    input.moveTo(item.x, item.y);
+    juce::Thread::sleep(300);
+    clickAt(item);
     ASSERT_TRUE(waitFor([&] { return findWindow("menu").isEmpty(); }));
     juce::Image shown;
     EXPECT_TRUE(waitFor(
@@ -286,21 +283,22 @@ TEST_F(StandaloneOnScreen, ALoadedStateBringsItsSizeAndSettingsPanel)
     }
 
     // Options, then its third item, "Load a Plug-in State...", and the file named in the dialog.
-    ASSERT_TRUE(xtools::clickAt(opened.getPosition() + juce::Point<int>(30, 12)));
+    clickAt(opened.getPosition() + juce::Point<int>(30, 12));
     ASSERT_TRUE(waitFor([&] { return findWindow("menu").isNotEmpty(); }));
-    ASSERT_TRUE(xtools::xdotool({"key", "Down", "Down", "Down", "Return"}));
+    for (const char* key : {"Down", "Down", "Down", "Return"})
+        ASSERT_TRUE(input.pressKey(key));
     juce::String dialog;
     ASSERT_TRUE(waitFor([&] { return (dialog = findWindow("Load a saved state")).isNotEmpty(); }));
     // Its file name box, above the buttons at the bottom.
     const auto box = geometryOf(dialog);
-    ASSERT_TRUE(xtools::clickAt({box.getCentreX(), box.getBottom() - 63}));
-    ASSERT_TRUE(xtools::xdotool({"key", "ctrl+a", "type", stateFile.getFullPathName()}));
+    clickAt({box.getCentreX(), box.getBottom() - 63});
+    ASSERT_TRUE(input.pressKey("ctrl+a"));
+    ASSERT_TRUE(input.type(stateFile.getFullPathName().toStdString()));
     // Return goes to the file's folder and names the file; "Open" at the bottom right opens it.
-    ASSERT_TRUE(xtools::xdotool({"sleep", "0.3", "key", "Return"}));
+    juce::Thread::sleep(300);
+    ASSERT_TRUE(input.pressKey("Return"));
     if (!waitFor([&] { return !isViewable(dialog); }, 2000))
-    {
-        ASSERT_TRUE(xtools::clickAt(box.getBottomRight() - juce::Point<int>(56, 24)));
-    }
+        clickAt(box.getBottomRight() - juce::Point<int>(56, 24));
     ASSERT_TRUE(waitFor([&] { return !isViewable(dialog); }));
 
     juce::Rectangle<int> now;

@@ -3,7 +3,8 @@
 // while audio and automation run.
 #include "EditorTestSupport.h"
 #include "WidgetTestSupport.h"
-#include "XTools.h"
+#include "common/WaitFor.h"
+#include "common/XInput.h"
 
 #include "ui/editor/SettingsFile.h"
 
@@ -37,32 +38,7 @@ void clickThroughWindow(juce::Component& target, int clicks = 1)
     }
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    }
-    return true;
-}
-
-// The framework reads the X connection only when its socket has news: an event that a round
-// trip elsewhere has already moved into the client library's queue waits for the next one.
-// While waiting, the pointer moves a pixel and back now and then, as a user's hand would, so
-// that what was sent is read; the pointer ends where it was.
-bool waitForNudging(const std::function<bool()>& condition)
-{
-    for (int attempt = 0; attempt < 20; ++attempt)
-    {
-        if (waitFor(condition, 500))
-            return true;
-        xtools::xdotool({"mousemove_relative", "1", "0", "mousemove_relative", "--", "-1", "0"});
-    }
-    return condition();
-}
+using testwait::waitFor;
 
 class EditorOnScreen : public widgettest::OnScreenTest, protected EditorTestBase
 {
@@ -283,21 +259,28 @@ TEST_F(EditorOnScreen, ClosingTheEditorClosesItsAboutBox)
 // key of the box's hidden close button, and a click into the editor moves no focus.
 TEST_F(EditorOnScreen, TheAboutBoxClosesOnEscapeAndOnAClickIntoTheEditor)
 {
-    ASSERT_TRUE(xtools::haveTools({"xdotool"})) << "xdotool is missing: run tools/bootstrap.sh";
+    XInput input;
+    ASSERT_TRUE(input.isReady()) << "no XTEST on the test's X server";
     auto editor = openWindow();
+    const auto clickAt = [&](juce::Point<int> p) { input.clickAt(p.x, p.y); };
     const struct
     {
         const char* what;
         std::function<bool()> close;
     } cases[] = {
-        {"Escape", [] { return xtools::pressKey("Escape"); }},
+        {"Escape", [&] { return input.pressKey("Escape"); }},
         {"a click beside the box",
-         [&] { return xtools::clickAt(editor->getScreenPosition() + juce::Point<int>(10, 640)); }},
+         [&]
+         {
+             clickAt(editor->getScreenPosition() + juce::Point<int>(10, 640));
+             return true;
+         }},
     };
     for (const auto& c : cases)
     {
-        ASSERT_TRUE(xtools::clickAt(editor->topPanel_->logoButton_->getScreenBounds().getCentre()));
-        ASSERT_TRUE(waitForNudging([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }))
+        clickAt(editor->topPanel_->logoButton_->getScreenBounds().getCentre());
+        ASSERT_TRUE(
+            input.waitForNudging([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }))
             << c.what;
         juce::Component::SafePointer<juce::Component> about(juce::Component::getCurrentlyModalComponent());
         ASSERT_TRUE(waitFor([&] { return about != nullptr && about->hasKeyboardFocus(true); })) << c.what;
@@ -307,11 +290,11 @@ TEST_F(EditorOnScreen, TheAboutBoxClosesOnEscapeAndOnAClickIntoTheEditor)
         // Where a window is mapped only after the framework asked for the focus, the server
         // never moved its focus there: the box gets it as a window manager would give it.
         const auto boxWindow =
-            juce::String(reinterpret_cast<juce::pointer_sized_int>(about->getWindowHandle()));
-        if (xtools::run({"xdotool", "getwindowfocus"}).trim() != boxWindow)
-            xtools::xdotool({"windowfocus", "--sync", boxWindow});
+            static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_int>(about->getWindowHandle()));
+        if (input.focusedWindow() != boxWindow)
+            input.focus(boxWindow);
         ASSERT_TRUE(c.close()) << c.what;
-        EXPECT_TRUE(waitForNudging([&] { return about == nullptr || !about->isShowing(); })) << c.what;
+        EXPECT_TRUE(input.waitForNudging([&] { return about == nullptr || !about->isShowing(); })) << c.what;
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState(0);
         widgettest::pumpMessages(30);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScratchFolderRoots.h"
+#include "common/ScratchFolderRoots.h"
 
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "ui/editor/FondrelCavindelAudioProcessorEditor.h"
