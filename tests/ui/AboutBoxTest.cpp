@@ -263,7 +263,8 @@ TEST_F(AboutBoxOnScreen, ClickOnTheLogoOpensTheMakersSiteAndKeepsTheBoxOpen)
     logo.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre,
                                     juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0, 0, 0,
                                     0, &logo, &logo, now, centre, now, 1, false));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_TRUE(testwait::waitFor([&] { return !opened.isEmpty(); }));
+    ASSERT_TRUE(testwait::runMessagesPostedSoFar());
 
     EXPECT_EQ(opened, juce::StringArray(Zemvia::makerWebsiteUrl));
     EXPECT_EQ(findAboutWindow(), window);

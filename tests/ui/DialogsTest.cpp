@@ -183,7 +183,7 @@ TEST_F(DialogsOnScreen, CallbackIsDroppedWhenItsComponentIsGone)
 
     EXPECT_TRUE(testwait::waitFor(
         [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    ASSERT_TRUE(testwait::runMessagesPostedSoFar());
     EXPECT_FALSE(called);
 }
 

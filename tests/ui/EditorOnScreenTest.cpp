@@ -40,6 +40,15 @@ void clickThroughWindow(juce::Component& target, int clicks = 1)
 
 using testwait::waitFor;
 
+// Whatever an editor closing or resizing sets going has run: the messages it posted, and the
+// open menus' own timers (they close a menu whose application lost the focus, twenty times a
+// second), which have all fired at least once by the time a timer of twice their period, started
+// now, fires. The positive event after which a window that was to close would be gone.
+bool settle()
+{
+    return testwait::runTimersAndMessagesOfTheNext(100);
+}
+
 class EditorOnScreen : public widgettest::OnScreenTest, protected EditorTestBase
 {
 protected:
@@ -221,9 +230,10 @@ TEST_F(EditorOnScreen, ResizingOrClosingEndsOnlyTheModalWindowsThisEditorOpened)
         juce::Component::SafePointer<juce::Component> modal(juce::Component::getCurrentlyModalComponent());
         ASSERT_NE(modal.getComponent(), nullptr) << c.what;
 
-        // Another instance's window resizes: this one's window stays open.
+        // Another instance's window resizes: this one's window stays open, also once everything
+        // the resize set going has run.
         other->setSize(795, 975);
-        widgettest::pumpMessages(30);
+        ASSERT_TRUE(settle());
         EXPECT_TRUE(modal != nullptr && modal->isCurrentlyModal()) << c.what;
 
         editor->setSize(795, 975);
@@ -240,7 +250,7 @@ TEST_F(EditorOnScreen, ResizingOrClosingEndsOnlyTheModalWindowsThisEditorOpened)
     editor->setSize(600, 736);
     other.reset();
     editor.reset();
-    widgettest::pumpMessages(30);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(hostDialog.isCurrentlyModal());
     hostDialog.exitModalState(0);
 }
@@ -317,7 +327,7 @@ TEST_F(EditorOnScreen, ClosingAnEditorLeavesAnotherInstancesMenuOpen)
 
     editor.reset();
     EXPECT_TRUE(waitFor([&] { return ownMenu == nullptr; }));
-    widgettest::pumpMessages(100);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(othersMenu != nullptr && othersMenu->isShowing());
     EXPECT_TRUE(othersMenu != nullptr && othersMenu->isCurrentlyModal(false));
     other.reset();
