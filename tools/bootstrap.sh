@@ -12,7 +12,7 @@ packages=(
     jackd2 libjack-jackd2-dev jalv lilv-utils liblilv-dev lv2-dev calf-plugins patch
     clang libclang-rt-14-dev
     fonts-open-sans xvfb xauth libxtst6
-    x11-apps x11-utils netpbm xdotool
+    x11-apps x11-utils netpbm
     groff ghostscript poppler-utils
 )
 

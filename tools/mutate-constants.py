@@ -25,6 +25,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 from dataclasses import dataclass
@@ -180,38 +181,48 @@ class Worker:
         """Returns (passed, names of failed tests or a reason)."""
         programs = [self.build / "tests" / target for target in TARGETS]
         shards = self.args.shards
-        processes = []
-        for program in programs:
-            for shard in range(shards):
-                env = dict(self.env, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(shard))
-                command = [str(program), "--gtest_brief=1", "--gtest_fail_fast"]
-                if self.args.skip_tests:
-                    command.append("--gtest_filter=-" + self.args.skip_tests)
-                processes.append(subprocess.Popen(command, env=env,
-                                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                                  start_new_session=True))
+        # Each program writes into a file of its own rather than a pipe: a failing test that
+        # prints more than a pipe holds would otherwise wait for a reader until the timeout.
+        with tempfile.TemporaryDirectory(prefix="test-output-", dir=self.build) as folder:
+            runs = []
+            for program in programs:
+                for shard in range(shards):
+                    env = dict(self.env, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(shard))
+                    command = [str(program), "--gtest_brief=1", "--gtest_fail_fast"]
+                    if self.args.skip_tests:
+                        command.append("--gtest_filter=-" + self.args.skip_tests)
+                    output = Path(folder) / f"{program.name}-{shard}.log"
+                    with open(output, "wb") as sink:
+                        process = subprocess.Popen(command, env=env, stdout=sink, stderr=subprocess.STDOUT,
+                                                   start_new_session=True)
+                    runs.append((process, output))
+            return self.wait_for_tests(runs)
+
+    def wait_for_tests(self, runs):
+        def failures_in(output):
+            text = output.read_text(errors="replace")
+            return re.findall(r"^\[  FAILED  \] ([A-Za-z_][^\s,]*)", text, re.M)
+
         failed = []
         deadline = time.monotonic() + self.timeout
-        pending = list(processes)
+        pending = list(runs)
         while pending:
-            for process in list(pending):
+            for run in list(pending):
+                process, output = run
                 if process.poll() is not None:
-                    pending.remove(process)
+                    pending.remove(run)
                     if process.returncode != 0:
-                        output = process.stdout.read()
-                        names = re.findall(r"^\[  FAILED  \] ([A-Za-z_][^\s,]*)", output, re.M)
-                        failed.extend(names or [f"exit code {process.returncode}"])
+                        failed.extend(failures_in(output) or [f"exit code {process.returncode}"])
             if failed or time.monotonic() > deadline:
-                if not failed:
-                    failed.append(f"timeout after {self.timeout} s")
-                for process in pending:
+                for process, output in pending:
                     os.killpg(process.pid, signal.SIGKILL)
                     process.wait()
+                    # A test that failed before the program hung is named all the same.
+                    failed.extend(failures_in(output))
+                if not failed:
+                    failed.append(f"timeout after {self.timeout} s")
                 break
             time.sleep(0.05)
-        for process in processes:
-            if process.stdout:
-                process.stdout.close()
         return not failed, sorted(set(failed))
 
     def try_mutant(self, mutant):

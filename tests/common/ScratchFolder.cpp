@@ -1,7 +1,7 @@
 #include "ScratchFolder.h"
+#include "UniqueFolder.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -12,11 +12,11 @@ juce::File createUniqueFolder(const juce::String& prefix, const juce::File& pare
 {
     const auto where =
         parent != juce::File() ? parent : juce::File::getSpecialLocation(juce::File::tempDirectory);
-    std::string pattern = where.getChildFile(prefix + "-XXXXXX").getFullPathName().toStdString();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    const auto path = uniquefolder::create(where.getFullPathName().toStdString(), prefix.toStdString());
+    if (path.empty())
         throw std::runtime_error("cannot create a scratch folder in " +
                                  where.getFullPathName().toStdString() + ": " + std::strerror(errno));
-    return juce::File(juce::CharPointer_UTF8(pattern.c_str()));
+    return juce::File(juce::CharPointer_UTF8(path.c_str()));
 }
 } // namespace
 
@@ -27,9 +27,7 @@ ScratchFolder::ScratchFolder(const juce::String& prefix, const juce::File& paren
 
 ScratchFolder::~ScratchFolder()
 {
-    // Tests make folders read-only on purpose; give the permission back so all of it goes.
-    folder_.setReadOnly(false, true);
-    folder_.deleteRecursively();
+    uniquefolder::remove(folder_.getFullPathName().toStdString());
 }
 
 juce::StringArray ScratchFolder::fileNames() const

@@ -1,13 +1,12 @@
 #include "TestHome.h"
+#include "UniqueFolder.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace
@@ -35,20 +34,12 @@ void point(const char* variable, const std::string& path)
         giveUp("set the variable for", path);
 }
 
-// Tests leave folders read-only on purpose; open them up again so everything can be removed.
 void removeEverything()
 {
     // A child forked by a test that exits without exec must not take the parent's folder away.
     if (rootPath[0] == '\0' || ::getpid() != creator)
         return;
-    namespace fs = std::filesystem;
-    std::error_code walking, ignored;
-    fs::permissions(rootPath, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (auto it = fs::recursive_directory_iterator(rootPath, walking); !walking && it != fs::end(it);
-         it.increment(walking))
-        if (it->is_directory(ignored) && !it->is_symlink(ignored))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(rootPath, ignored);
+    uniquefolder::remove(rootPath);
 }
 
 // Priority 101 is the earliest a program may claim: this runs before the static objects of the
@@ -57,8 +48,8 @@ __attribute__((constructor(101))) void createTestHome()
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
-    std::string pattern = base + "/cavindel-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
+    const std::string pattern = uniquefolder::create(base, "cavindel-test");
+    if (pattern.empty())
         giveUp("create a scratch folder in", base);
     if (pattern.size() >= sizeof rootPath)
         giveUp("use the overlong folder name", pattern);

@@ -4,7 +4,8 @@
 // never sends back what the host automates.
 #include "BundleHost.h"
 #include "ScratchHome.h"
-#include "ui/XTestPointer.h"
+#include "common/WaitFor.h"
+#include "common/XInput.h"
 #include "ui/XvfbDisplay.h"
 
 #include "plugin/PluginEntryPoints.h"
@@ -24,24 +25,12 @@
 
 namespace
 {
-constexpr int waitTimeoutMs = 10000;
-
 void pump(int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
 }
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(waitTimeoutMs);
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        pump(10);
-    }
-    return true;
-}
+using testwait::waitFor;
 
 // One change gesture as the host saw it: the values between its begin and its end.
 struct Gesture
@@ -259,7 +248,7 @@ protected:
         return BundleHost::parameterNamed(*instance_, name)->getValue();
     }
 
-    XTestPointer pointer_;
+    XInput pointer_;
     ScratchHome home_;
     ControlPlaces places_;
     std::unique_ptr<BundleHost> host_;

@@ -41,7 +41,8 @@ protected:
     // Starts jalv (optionally restoring a state directory) and waits until it is running.
     bool startJalv(SpawnedProcess& jalv, const juce::File& stateFolder = {})
     {
-        juce::StringArray command{"jalv", "-n", client(), "-x"};
+        // Line-buffered output (coreutils' stdbuf): what jalv answers can be read while it runs.
+        juce::StringArray command{"stdbuf", "-oL", "jalv", "-n", client(), "-x"};
         if (stateFolder != juce::File())
             command.addArray({"-l", stateFolder.getFullPathName()});
         else
@@ -122,9 +123,10 @@ TEST_F(JalvHostTest, LoadsThePluginListsItsControlsAndPresetsAndStaysUp)
     SpawnedProcess jalv;
     ASSERT_TRUE(startJalv(jalv)) << jalv.output();
 
-    jalv.write("controls\npresets\npreset " + juce::String(BuiltBundles::lv2Uri) + ":preset3\n");
-    // jalv's output to a pipe is block-buffered: it is read once jalv has quit.
-    juce::Thread::sleep(1500);
+    // jalv works through its commands in order: its help, asked for last, comes once it has
+    // applied the preset, and it is still up to give it.
+    jalv.write("controls\npresets\npreset " + juce::String(BuiltBundles::lv2Uri) + ":preset3\nhelp\n");
+    EXPECT_TRUE(jalv.waitForOutput("Commands:", 10000)) << jalv.output();
     EXPECT_TRUE(jalv.isRunning()) << jalv.output();
 
     // Closing its input is how a console jalv is told to quit.

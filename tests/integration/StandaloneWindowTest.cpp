@@ -1,12 +1,14 @@
 // The Standalone app on a private X server: it starts, shows the editor in its window, resizes
 // and closes its menus as a user meets them, and quits cleanly when asked to. Input comes
-// through the server (xdotool); screenshots of its window are taken with the X tools (xwd, and
+// through the server (XInput); screenshots of its window are taken with the X tools (xwd, and
 // netpbm to make a PNG of it) in the test's own folder, checked, and the first one kept in the
 // build folder.
 #include "ScratchHome.h"
 #include "SpawnedProcess.h"
+#include "common/WaitFor.h"
+#include "common/XInput.h"
+#include "common/XTools.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/XTools.h"
 #include "ui/XvfbDisplay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -120,17 +122,7 @@ juce::Range<int> litRows(const juce::Image& before, const juce::Image& after)
     return rows;
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    for (const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-         !condition();)
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep(100);
-    }
-    return true;
-}
+using testwait::waitFor;
 
 // The app started in a home of its own, with its window painted: id and picture of the window.
 class StandaloneOnScreen : public ::testing::Test
@@ -139,29 +131,73 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning()) << "Xvfb did not start";
-        ASSERT_TRUE(xtools::haveTools({"xwininfo", "xwd", "xwdtopnm", "pnmtopng", "xdotool"}))
+        ASSERT_TRUE(xtools::haveTools({"xwininfo", "xwd", "xwdtopnm", "pnmtopng"}))
             << "X tools are missing: run tools/bootstrap.sh";
+        ASSERT_TRUE(input.isReady()) << "no XTEST on the test's X server";
         ASSERT_TRUE(home.isReady());
         ASSERT_TRUE(app.start({CAVINDEL_STANDALONE_BINARY}, {home.environmentEntry()}));
 
         // The window appears, and once painted it shows the artwork: many colours. The picture
         // is taken in the test's own folder: other copies of the test take theirs meanwhile.
-        for (int attempt = 0; attempt < 100 && app.isRunning(); ++attempt)
-        {
-            juce::Thread::sleep(200);
-            if (window = findWindow(); window.isNotEmpty())
-                if (picture = screenshot(window, png); picture.isValid() && distinctColours(picture) > 200)
-                    break;
-        }
+        // Starting takes its time on a busy machine.
+        waitFor(
+            [&]
+            {
+                if (!app.isRunning())
+                    return true;
+                // Looked up each time: the framework may replace the window while it starts.
+                window = findWindow();
+                return window.isNotEmpty() && (picture = screenshot(window, png)).isValid() &&
+                       distinctColours(picture) > 200;
+            },
+            startLimitMs);
         ASSERT_TRUE(app.isRunning()) << app.output();
         ASSERT_TRUE(picture.isValid()) << "no screenshot of the window";
+        // Everything the app lays out and paints as it starts is on the screen: the picture holds
+        // still. Later pictures are compared with this one.
+        ASSERT_TRUE(waitFor(
+            [&]
+            {
+                const auto previous = picture;
+                picture = screenshot(window, png);
+                return picture.isValid() && previous.isValid() &&
+                       differingPixels(previous, picture, picture.getBounds()) == 0;
+            }))
+            << "the window never settled";
     }
 
+    static constexpr int startLimitMs = 3 * testwait::limitMs;
+
+    // Presses keys in an open menu, one at a time, each once the menu has shown the last one:
+    // the lit row moves down with every Down.
+    void stepDownInMenu(const juce::String& menu, int steps)
+    {
+        const auto unlit = screenshot(menu, png);
+        juce::Range<int> row;
+        for (int step = 1; step <= steps; ++step)
+        {
+            ASSERT_TRUE(input.pressKey("Down"));
+            const auto previous = row;
+            ASSERT_TRUE(input.waitForNudging(
+                [&]
+                {
+                    row = litRows(unlit, screenshot(menu, png));
+                    return !row.isEmpty() && (step == 1 || row.getStart() > previous.getStart());
+                }))
+                << "step " << step << " never lit its row";
+        }
+        litRow = row;
+    }
+
+    void clickAt(juce::Point<int> p) { input.clickAt(p.x, p.y); }
+
+    XInput input;
     ScratchHome home;
     SpawnedProcess app;
     const juce::File png = home.folder().getChildFile("standalone-window.png");
     juce::String window;
     juce::Image picture;
+    juce::Range<int> litRow; // in the menu's picture, after stepDownInMenu
 };
 
 // The editor's corner grip, dragged far past the screen's bottom right corner: the editor grows
@@ -176,35 +212,40 @@ TEST_F(StandaloneOnScreen, TheCornerGripStopsWhereTheWindowMeetsTheScreensEdge)
     const auto grip = opened.getBottomRight() - juce::Point<int>(border + 5, border + 5);
     const auto screen = geometryOf("root");
 
-    juce::StringArray drag{"mousemove", juce::String(grip.x), juce::String(grip.y), "mousedown", "1"};
+    input.moveTo(grip.x, grip.y);
+    input.press();
     for (int step = 1; step <= 10; ++step)
-        drag.addArray({"mousemove", juce::String(grip.x + step * 100), juce::String(grip.y + step * 100),
-                       "sleep", "0.05"});
-    drag.addArray({"mouseup", "1"});
-    ASSERT_TRUE(xtools::xdotool(drag));
+        input.moveTo(grip.x + step * 100, grip.y + step * 100);
+    input.release();
 
+    // The drag has been worked through once the window reaches the screen's bottom edge.
     juce::Rectangle<int> now;
-    ASSERT_TRUE(waitFor(
+    EXPECT_TRUE(input.waitForNudging(
         [&]
         {
-            const auto before = now;
             now = geometryOf(window);
-            return now == before && now.getWidth() > opened.getWidth();
-        }));
+            return now.getBottom() >= screen.getBottom() - 2;
+        }))
+        << "the editor stopped short of the edge at " << now.toString();
     EXPECT_TRUE(screen.contains(now)) << now.toString() << " on a screen of " << screen.toString();
-    EXPECT_GE(now.getBottom(), screen.getBottom() - 2) << "the editor stopped short of the edge";
     const auto editorWidth = now.getWidth() - frame.x, editorHeight = now.getHeight() - frame.y;
     EXPECT_NEAR(static_cast<double>(editorWidth) / editorHeight, 530.0 / 650.0, 0.005)
         << "window " << now.toString() << " and editor disagree";
 
-    // What the window shows is the editor, to its bottom right corner: no empty strip beside it.
-    const auto shown = screenshot(window, png);
-    ASSERT_TRUE(shown.isValid());
-    EXPECT_EQ(shown.getBounds(), now.withZeroOrigin());
+    // What the window shows is the editor, to its bottom right corner: no empty strip beside it,
+    // once the grown window is painted.
     const auto editorCorner =
         juce::Rectangle<int>(now.getWidth() - border - 40, now.getHeight() - border - 40, 40, 40);
-    EXPECT_GT(distinctColours(shown.getClippedImage(editorCorner)), 20)
-        << "no artwork in the bottom right corner";
+    juce::Image shown;
+    EXPECT_TRUE(input.waitForNudging(
+        [&]
+        {
+            shown = screenshot(window, png);
+            return shown.getBounds() == now.withZeroOrigin() &&
+                   distinctColours(shown.getClippedImage(editorCorner)) > 20;
+        }))
+        << "no artwork in the bottom right corner of " << shown.getBounds().toString() << " shown of "
+        << now.toString();
 }
 
 // A menu item that changes nothing on the screen ("Go to Preset Folder..." without a preset
@@ -216,37 +257,30 @@ TEST_F(StandaloneOnScreen, AChosenMenuItemLeavesNoPictureOfTheMenu)
     // The preset menu's button in the top bar, at scale 1 from the editor's top left corner.
     const auto editorTopLeft =
         at.getBottomLeft() + juce::Point<int>((at.getWidth() - 530) / 2, -650 - (at.getWidth() - 530) / 2);
-    ASSERT_TRUE(xtools::clickAt(editorTopLeft + juce::Point<int>(115, 15)));
+    clickAt(editorTopLeft + juce::Point<int>(115, 15));
     juce::String menu;
-    ASSERT_TRUE(waitFor([&] { return (menu = findWindow("menu")).isNotEmpty(); }));
+    ASSERT_TRUE(input.waitForNudging([&] { return (menu = findWindow("menu")).isNotEmpty(); }));
     const auto area = geometryOf(menu) - at.getPosition();
-    ASSERT_TRUE(waitFor([&] { return differingPixels(picture, screenshot(window, png), area) > 1000; }))
+    ASSERT_TRUE(
+        input.waitForNudging([&] { return differingPixels(picture, screenshot(window, png), area) > 1000; }))
         << "the menu never showed";
 
     // "Go to Preset Folder...", three rows down: the keys light it up, which shows where it is,
     // and the mouse chooses it there.
-    const auto unlit = screenshot(menu, png);
-    ASSERT_TRUE(xtools::xdotool({"key", "Down", "Down", "Down"}));
-    juce::Range<int> row;
-    ASSERT_TRUE(waitFor(
-        [&]
-        {
-            row = litRows(unlit, screenshot(menu, png));
-            return !row.isEmpty();
-        }));
+    stepDownInMenu(menu, 3);
     const auto item = area.getPosition() + at.getPosition() +
-                      juce::Point<int>(area.getWidth() / 2, row.getStart() + row.getLength() / 2);
-    ASSERT_TRUE(xtools::xdotool(
-        {"mousemove", juce::String(item.x), juce::String(item.y), "sleep", "0.3", "click", "1"}));
-    ASSERT_TRUE(waitFor([&] { return findWindow("menu").isEmpty(); }));
+                      juce::Point<int>(area.getWidth() / 2, litRow.getStart() + litRow.getLength() / 2);
+    clickAt(item);
+    ASSERT_TRUE(input.waitForNudging([&] { return findWindow("menu").isEmpty(); })) << "the menu stayed open";
+    // The place where the menu lay shows the editor again by itself: no input, nothing but the
+    // app's own repaint brings it back.
     juce::Image shown;
     EXPECT_TRUE(waitFor(
         [&]
         {
             shown = screenshot(window, png);
             return shown.isValid() && differingPixels(picture, shown, area) < area.getWidth();
-        },
-        5000))
+        }))
         << differingPixels(picture, shown, area) << " pixels where the menu was still differ";
 }
 
@@ -286,25 +320,30 @@ TEST_F(StandaloneOnScreen, ALoadedStateBringsItsSizeAndSettingsPanel)
     }
 
     // Options, then its third item, "Load a Plug-in State...", and the file named in the dialog.
-    ASSERT_TRUE(xtools::clickAt(opened.getPosition() + juce::Point<int>(30, 12)));
-    ASSERT_TRUE(waitFor([&] { return findWindow("menu").isNotEmpty(); }));
-    ASSERT_TRUE(xtools::xdotool({"key", "Down", "Down", "Down", "Return"}));
+    clickAt(opened.getPosition() + juce::Point<int>(30, 12));
+    juce::String menu;
+    ASSERT_TRUE(input.waitForNudging([&] { return (menu = findWindow("menu")).isNotEmpty(); }));
+    ASSERT_TRUE(input.waitForNudging([&] { return distinctColours(screenshot(menu, png)) > 2; }))
+        << "the menu never showed";
+    stepDownInMenu(menu, 3);
+    ASSERT_TRUE(input.pressKey("Return"));
     juce::String dialog;
-    ASSERT_TRUE(waitFor([&] { return (dialog = findWindow("Load a saved state")).isNotEmpty(); }));
-    // Its file name box, above the buttons at the bottom.
+    ASSERT_TRUE(
+        input.waitForNudging([&] { return (dialog = findWindow("Load a saved state")).isNotEmpty(); }));
+    // Its file name box, above the buttons at the bottom, once the dialog is painted.
+    ASSERT_TRUE(input.waitForNudging(
+        [&] { return isViewable(dialog) && distinctColours(screenshot(dialog, png)) > 2; }));
     const auto box = geometryOf(dialog);
-    ASSERT_TRUE(xtools::clickAt({box.getCentreX(), box.getBottom() - 63}));
-    ASSERT_TRUE(xtools::xdotool({"key", "ctrl+a", "type", stateFile.getFullPathName()}));
-    // Return goes to the file's folder and names the file; "Open" at the bottom right opens it.
-    ASSERT_TRUE(xtools::xdotool({"sleep", "0.3", "key", "Return"}));
-    if (!waitFor([&] { return !isViewable(dialog); }, 2000))
-    {
-        ASSERT_TRUE(xtools::clickAt(box.getBottomRight() - juce::Point<int>(56, 24)));
-    }
-    ASSERT_TRUE(waitFor([&] { return !isViewable(dialog); }));
+    clickAt({box.getCentreX(), box.getBottom() - 63});
+    ASSERT_TRUE(input.pressKey("ctrl+a"));
+    ASSERT_TRUE(input.type(stateFile.getFullPathName().toStdString()));
+    // The first Return goes to the file's folder and names the file, the second opens it.
+    ASSERT_TRUE(input.pressKey("Return"));
+    ASSERT_TRUE(input.pressKey("Return"));
+    ASSERT_TRUE(input.waitForNudging([&] { return !isViewable(dialog); })) << "the dialog stayed open";
 
     juce::Rectangle<int> now;
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(input.waitForNudging(
         [&]
         {
             now = geometryOf(window);
@@ -314,7 +353,7 @@ TEST_F(StandaloneOnScreen, ALoadedStateBringsItsSizeAndSettingsPanel)
     // 919 or 920: the editor's aspect ratio has the last word.
     EXPECT_NEAR(now.getHeight() - frame.y, 919, 1);
     juce::Image shown;
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(input.waitForNudging(
         [&]
         {
             shown = screenshot(window, png);

@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "common/ScratchFolder.h"
 
 #include "processor/PresetFileReader.h"
 #include "processor/PresetFileWriter.h"
@@ -11,46 +12,11 @@ using namespace processor_test;
 
 namespace
 {
-// A folder of this test's own, created atomically with a name nobody else can have been given.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        const auto pattern = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                 .getChildFile("cavindel-preset-file-XXXXXX")
-                                 .getFullPathName()
-                                 .toStdString();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (::mkdtemp(name.data()) != nullptr)
-            folder_ = juce::File(juce::String(name.data()));
-    }
-    ~ScratchFolder() { folder_.deleteRecursively(); }
-
-    juce::File file(const juce::String& name) const { return folder_.getChildFile(name); }
-    bool exists() const { return folder_.isDirectory(); }
-
-    juce::StringArray fileNames() const
-    {
-        juce::StringArray names;
-        for (const auto& f : folder_.findChildFiles(juce::File::findFilesAndDirectories, false))
-            names.add(f.getFileName());
-        names.sort(false);
-        return names;
-    }
-
-private:
-    juce::File folder_;
-};
-
 class PresetFile : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder_.exists()); }
-
     JuceEnvironment environment_;
-    ScratchFolder folder_;
+    ScratchFolder folder_{"cavindel-preset-file"};
 };
 } // namespace
 

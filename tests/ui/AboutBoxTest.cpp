@@ -3,8 +3,9 @@
 // server.
 #include "PaintedPixels.h"
 #include "PanelTestEditor.h"
-#include "ScratchFolderRoots.h"
 #include "XvfbDisplay.h"
+#include "common/ScratchFolderRoots.h"
+#include "common/WaitFor.h"
 
 #include "product/ProductInformation.h"
 #include "ui/about/AboutBox.h"
@@ -22,18 +23,6 @@ using AboutWindow = Zemvia::Fondrel::About::DialogWindow;
 namespace About = Zemvia::Fondrel::About;
 
 using Rect = juce::Rectangle<int>;
-
-bool runMessagesUntil(const std::function<bool()>& done, int limitMs = 10000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMs);
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
-    return true;
-}
 
 AboutWindow* findAboutWindow()
 {
@@ -193,7 +182,7 @@ protected:
     {
         if (auto* window = findAboutWindow())
             window->exitModalState(0);
-        runMessagesUntil([] { return findAboutWindow() == nullptr; });
+        testwait::waitFor([] { return findAboutWindow() == nullptr; });
     }
 
     AboutWindow* open(float scale)
@@ -201,7 +190,7 @@ protected:
         processor.guiScale_ = scale;
         About::showAboutBox(&editor, false);
         AboutWindow* window = nullptr;
-        runMessagesUntil(
+        testwait::waitFor(
             [&]
             {
                 window = findAboutWindow();
@@ -231,7 +220,7 @@ TEST_F(AboutBoxOnScreen, OpensModalWithoutTitleBarAtTheEditorsScale)
         }
 
         window->exitModalState(0);
-        ASSERT_TRUE(runMessagesUntil([] { return findAboutWindow() == nullptr; }));
+        ASSERT_TRUE(testwait::waitFor([] { return findAboutWindow() == nullptr; }));
     }
 }
 
@@ -241,7 +230,7 @@ TEST_F(AboutBoxOnScreen, EscapeClosesTheBox)
     ASSERT_NE(window, nullptr);
     juce::Component& focused = *window;
     EXPECT_TRUE(focused.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
-    EXPECT_TRUE(runMessagesUntil([] { return findAboutWindow() == nullptr; }));
+    EXPECT_TRUE(testwait::waitFor([] { return findAboutWindow() == nullptr; }));
 }
 
 TEST_F(AboutBoxOnScreen, LosingTheFocusClosesTheBox)
@@ -250,7 +239,7 @@ TEST_F(AboutBoxOnScreen, LosingTheFocusClosesTheBox)
     ASSERT_NE(window, nullptr);
     // What the window system reports when the user clicks another window.
     window->focusLost(juce::Component::focusChangedByMouseClick);
-    EXPECT_TRUE(runMessagesUntil([] { return findAboutWindow() == nullptr; }));
+    EXPECT_TRUE(testwait::waitFor([] { return findAboutWindow() == nullptr; }));
 }
 
 TEST_F(AboutBoxOnScreen, ClickOnTheLogoOpensTheMakersSiteAndKeepsTheBoxOpen)
@@ -274,7 +263,8 @@ TEST_F(AboutBoxOnScreen, ClickOnTheLogoOpensTheMakersSiteAndKeepsTheBoxOpen)
     logo.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre,
                                     juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0, 0, 0,
                                     0, &logo, &logo, now, centre, now, 1, false));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_TRUE(testwait::waitFor([&] { return !opened.isEmpty(); }));
+    ASSERT_TRUE(testwait::runMessagesPostedSoFar());
 
     EXPECT_EQ(opened, juce::StringArray(Zemvia::makerWebsiteUrl));
     EXPECT_EQ(findAboutWindow(), window);
@@ -287,14 +277,14 @@ TEST_F(AboutBoxOnScreen, GoesAwayWithTheEditor)
     ownEditor->setVisible(true);
     processor.guiScale_ = 1.0f;
     About::showAboutBox(ownEditor.get(), false);
-    ASSERT_TRUE(runMessagesUntil([] { return findAboutWindow() != nullptr; }));
+    ASSERT_TRUE(testwait::waitFor([] { return findAboutWindow() != nullptr; }));
 
     ownEditor.reset();
     // Gone at once, before the message loop runs again: nothing in the box can reach the
     // deleted editor, and a later scale change lays the box out no more.
     EXPECT_EQ(findAboutWindow(), nullptr);
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-    runMessagesUntil([] { return false; }, 100);
+    testwait::waitFor([] { return false; }, 100);
     EXPECT_EQ(findAboutWindow(), nullptr);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "DeviceSelectorFakeDevices.h"
 #include "DeviceSelectorScratchHome.h"
 #include "WidgetTestSupport.h"
+#include "common/WaitFor.h"
 
 #include "ui/kit/AudioDeviceSelectorComponent.h"
 #include "ui/kit/AudioDeviceSettingsPanel.h"
@@ -23,20 +24,6 @@ namespace
 using Zemvia::AudioDeviceSelectorComponent;
 using Zemvia::AudioDeviceSettingsPanel;
 using ChannelList = AudioDeviceSettingsPanel::ChannelSelectorListBox;
-
-constexpr int waitLimitMs = 10000;
-
-bool runMessagesUntil(const std::function<bool()>& done)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + waitLimitMs;
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
-    return true;
-}
 
 template <typename T>
 T* findChild(
@@ -196,7 +183,7 @@ TEST_F(DeviceSelectorOnScreen, ADeviceThatFailsToOpenShowsTheManagersError)
     ASSERT_NE(output, nullptr);
     output->setSelectedId(2, juce::sendNotificationSync);
 
-    ASSERT_TRUE(runMessagesUntil(
+    ASSERT_TRUE(testwait::waitFor(
         [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
     ASSERT_EQ(recorder.titles.size(), 1);
     EXPECT_EQ(recorder.titles[0], "Error when trying to open audio device!");
@@ -253,7 +240,7 @@ TEST_F(DeviceSelectorOnScreen, TheInputMeterFollowsTheInputWhileShowing)
     ASSERT_NE(device, nullptr);
     const auto silent = PaintedPixels::paint(*meter);
 
-    ASSERT_TRUE(runMessagesUntil(
+    ASSERT_TRUE(testwait::waitFor(
         [&]
         {
             device->feedInput(0.5f);

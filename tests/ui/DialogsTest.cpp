@@ -1,6 +1,7 @@
 // The kit's message boxes as the user meets them: a real alert window on a private X server,
 // answered with the mouse or the keyboard, and the answer as the caller receives it.
 #include "XvfbDisplay.h"
+#include "common/WaitFor.h"
 
 #include "ui/kit/Dialogs.h"
 
@@ -15,24 +16,10 @@
 
 namespace
 {
-constexpr int waitLimitMs = 10000;
-
-bool runMessagesUntil(const std::function<bool()>& done)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + waitLimitMs;
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
-    return true;
-}
-
 juce::AlertWindow* waitForAlert()
 {
     juce::AlertWindow* alert = nullptr;
-    runMessagesUntil(
+    testwait::waitFor(
         [&]
         {
             auto& modal = *juce::ModalComponentManager::getInstance();
@@ -120,7 +107,7 @@ protected:
     void TearDown() override
     {
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        runMessagesUntil(
+        testwait::waitFor(
             [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
     }
 
@@ -165,9 +152,10 @@ TEST_P(DialogsAnswerOnScreen, ReachesTheCallerAsTheIndexOfThePressedButton)
     ASSERT_NE(alert, nullptr) << "no alert window appeared";
     answer(*alert, c.how);
 
-    ASSERT_TRUE(runMessagesUntil([&] { return received.has_value(); })) << "the callback was not called";
+    ASSERT_TRUE(testwait::waitFor([&] { return received.has_value(); })) << "the callback was not called";
     EXPECT_EQ(*received, c.expectedIndex);
-    runMessagesUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+    testwait::waitFor([]
+                      { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0)
         << "the box stayed open";
@@ -193,9 +181,9 @@ TEST_F(DialogsOnScreen, CallbackIsDroppedWhenItsComponentIsGone)
     owner.reset();
     clickButton(*alert, "YES");
 
-    EXPECT_TRUE(runMessagesUntil(
+    EXPECT_TRUE(testwait::waitFor(
         [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    ASSERT_TRUE(testwait::runMessagesPostedSoFar());
     EXPECT_FALSE(called);
 }
 
@@ -205,7 +193,7 @@ TEST_F(DialogsOnScreen, BoxWithoutCallbackClosesQuietly)
     auto* alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
     clickButton(*alert, "NO");
-    EXPECT_TRUE(runMessagesUntil(
+    EXPECT_TRUE(testwait::waitFor(
         [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 }
 

@@ -3,7 +3,8 @@
 // while audio and automation run.
 #include "EditorTestSupport.h"
 #include "WidgetTestSupport.h"
-#include "XTools.h"
+#include "common/WaitFor.h"
+#include "common/XInput.h"
 
 #include "ui/editor/SettingsFile.h"
 
@@ -37,31 +38,15 @@ void clickThroughWindow(juce::Component& target, int clicks = 1)
     }
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    }
-    return true;
-}
+using testwait::waitFor;
 
-// The framework reads the X connection only when its socket has news: an event that a round
-// trip elsewhere has already moved into the client library's queue waits for the next one.
-// While waiting, the pointer moves a pixel and back now and then, as a user's hand would, so
-// that what was sent is read; the pointer ends where it was.
-bool waitForNudging(const std::function<bool()>& condition)
+// Whatever an editor closing or resizing sets going has run: the messages it posted, and the
+// open menus' own timers (they close a menu whose application lost the focus, twenty times a
+// second), which have all fired at least once by the time a timer of twice their period, started
+// now, fires. The positive event after which a window that was to close would be gone.
+bool settle()
 {
-    for (int attempt = 0; attempt < 20; ++attempt)
-    {
-        if (waitFor(condition, 500))
-            return true;
-        xtools::xdotool({"mousemove_relative", "1", "0", "mousemove_relative", "--", "-1", "0"});
-    }
-    return condition();
+    return testwait::runTimersAndMessagesOfTheNext(100);
 }
 
 class EditorOnScreen : public widgettest::OnScreenTest, protected EditorTestBase
@@ -245,9 +230,10 @@ TEST_F(EditorOnScreen, ResizingOrClosingEndsOnlyTheModalWindowsThisEditorOpened)
         juce::Component::SafePointer<juce::Component> modal(juce::Component::getCurrentlyModalComponent());
         ASSERT_NE(modal.getComponent(), nullptr) << c.what;
 
-        // Another instance's window resizes: this one's window stays open.
+        // Another instance's window resizes: this one's window stays open, also once everything
+        // the resize set going has run.
         other->setSize(795, 975);
-        widgettest::pumpMessages(30);
+        ASSERT_TRUE(settle());
         EXPECT_TRUE(modal != nullptr && modal->isCurrentlyModal()) << c.what;
 
         editor->setSize(795, 975);
@@ -264,7 +250,7 @@ TEST_F(EditorOnScreen, ResizingOrClosingEndsOnlyTheModalWindowsThisEditorOpened)
     editor->setSize(600, 736);
     other.reset();
     editor.reset();
-    widgettest::pumpMessages(30);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(hostDialog.isCurrentlyModal());
     hostDialog.exitModalState(0);
 }
@@ -283,21 +269,28 @@ TEST_F(EditorOnScreen, ClosingTheEditorClosesItsAboutBox)
 // key of the box's hidden close button, and a click into the editor moves no focus.
 TEST_F(EditorOnScreen, TheAboutBoxClosesOnEscapeAndOnAClickIntoTheEditor)
 {
-    ASSERT_TRUE(xtools::haveTools({"xdotool"})) << "xdotool is missing: run tools/bootstrap.sh";
+    XInput input;
+    ASSERT_TRUE(input.isReady()) << "no XTEST on the test's X server";
     auto editor = openWindow();
+    const auto clickAt = [&](juce::Point<int> p) { input.clickAt(p.x, p.y); };
     const struct
     {
         const char* what;
         std::function<bool()> close;
     } cases[] = {
-        {"Escape", [] { return xtools::pressKey("Escape"); }},
+        {"Escape", [&] { return input.pressKey("Escape"); }},
         {"a click beside the box",
-         [&] { return xtools::clickAt(editor->getScreenPosition() + juce::Point<int>(10, 640)); }},
+         [&]
+         {
+             clickAt(editor->getScreenPosition() + juce::Point<int>(10, 640));
+             return true;
+         }},
     };
     for (const auto& c : cases)
     {
-        ASSERT_TRUE(xtools::clickAt(editor->topPanel_->logoButton_->getScreenBounds().getCentre()));
-        ASSERT_TRUE(waitForNudging([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }))
+        clickAt(editor->topPanel_->logoButton_->getScreenBounds().getCentre());
+        ASSERT_TRUE(
+            input.waitForNudging([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }))
             << c.what;
         juce::Component::SafePointer<juce::Component> about(juce::Component::getCurrentlyModalComponent());
         ASSERT_TRUE(waitFor([&] { return about != nullptr && about->hasKeyboardFocus(true); })) << c.what;
@@ -307,11 +300,11 @@ TEST_F(EditorOnScreen, TheAboutBoxClosesOnEscapeAndOnAClickIntoTheEditor)
         // Where a window is mapped only after the framework asked for the focus, the server
         // never moved its focus there: the box gets it as a window manager would give it.
         const auto boxWindow =
-            juce::String(reinterpret_cast<juce::pointer_sized_int>(about->getWindowHandle()));
-        if (xtools::run({"xdotool", "getwindowfocus"}).trim() != boxWindow)
-            xtools::xdotool({"windowfocus", "--sync", boxWindow});
+            static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_int>(about->getWindowHandle()));
+        if (input.focusedWindow() != boxWindow)
+            input.focus(boxWindow);
         ASSERT_TRUE(c.close()) << c.what;
-        EXPECT_TRUE(waitForNudging([&] { return about == nullptr || !about->isShowing(); })) << c.what;
+        EXPECT_TRUE(input.waitForNudging([&] { return about == nullptr || !about->isShowing(); })) << c.what;
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState(0);
         widgettest::pumpMessages(30);
@@ -334,7 +327,7 @@ TEST_F(EditorOnScreen, ClosingAnEditorLeavesAnotherInstancesMenuOpen)
 
     editor.reset();
     EXPECT_TRUE(waitFor([&] { return ownMenu == nullptr; }));
-    widgettest::pumpMessages(100);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(othersMenu != nullptr && othersMenu->isShowing());
     EXPECT_TRUE(othersMenu != nullptr && othersMenu->isCurrentlyModal(false));
     other.reset();

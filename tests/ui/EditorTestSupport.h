@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScratchFolderRoots.h"
+#include "common/ScratchFolderRoots.h"
 
 #include "plugin/PluginEntryPoints.h"
 #include "processor/FondrelCavindelAudioProcessor.h"

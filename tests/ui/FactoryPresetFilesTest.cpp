@@ -1,7 +1,7 @@
 // The factory presets in resources/presets are exactly what the preset writer makes today, and
 // every one of them loads through the processor's own reader.
 #include "FactoryPresetWriter.h"
-#include "ScratchFolderRoots.h"
+#include "common/ScratchFolderRoots.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "processor/PatchLoadResult.h"
 #include "ui/presets/FactoryPresetInstaller.h"

@@ -1,6 +1,6 @@
 // Installing the factory presets into the user's preset folder: once per user, never over a
 // file the user has, and safe from symbolic links that lead round in circles.
-#include "ScratchFolderRoots.h"
+#include "common/ScratchFolderRoots.h"
 #include "product/ProductFolders.h"
 #include "ui/editor/EditorSettings.h"
 #include "ui/editor/SettingsFile.h"

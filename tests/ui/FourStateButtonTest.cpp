@@ -1,4 +1,6 @@
+#include "FencedObject.h"
 #include "WidgetTestSupport.h"
+#include "common/WaitFor.h"
 
 #include "ui/kit/Zemvia4StateButton.h"
 #include "ui/kit/Zemvia4StateButton3PDT.h"
@@ -337,8 +339,8 @@ TEST_F(MidiLearnButtonOnScreen, MenuChoicesBroadcastTheirRequest)
     {
         widgettest::MessageRecorder recorder(button);
         clickWith(juce::ModifierKeys::rightButtonModifier);
-        auto* menu = openMenu(window);
-        ASSERT_NE(menu, nullptr);
+        juce::Component::SafePointer<juce::Component> menu(openMenu(window));
+        ASSERT_NE(menu.getComponent(), nullptr);
         if (c.downKeys == 0)
             juce::PopupMenu::dismissAllActiveMenus();
         else
@@ -347,26 +349,34 @@ TEST_F(MidiLearnButtonOnScreen, MenuChoicesBroadcastTheirRequest)
                 menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
             menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
         }
-        widgettest::pumpMessages(200);
+        // The menu has answered once it is gone; what its answer sent is on the message queue.
+        ASSERT_TRUE(testwait::waitFor([&] { return menu == nullptr; })) << c.downKeys << " steps down";
+        ASSERT_TRUE(testwait::runMessagesPostedSoFar());
         EXPECT_EQ(recorder.messages, c.expected) << c.downKeys << " steps down";
         EXPECT_FALSE(button.getToggleState());
     }
 }
 
+// The menu outlives the button that opened it: its answer must not reach the button. The
+// button lies on fenced memory, so any touch of it after it is gone is seen, not just a crash.
 TEST_F(MidiLearnButtonOnScreen, AnAnswerAfterTheButtonIsGoneIsDropped)
 {
-    auto doomed = std::make_unique<Zemvia4StateButton3PDTMidiLearn>("doomed");
+    FencedObject<Zemvia4StateButton3PDTMidiLearn> doomed("doomed");
+    ASSERT_NE(doomed.get(), nullptr);
     window.addAndMakeVisible(*doomed);
     doomed->setBounds(60, 60, 30, 30);
     const juce::Point<float> at{5.0f, 5.0f};
     doomed->mouseUp(
         widgettest::mouseEvent(*doomed, at, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier), at));
-    auto* menu = openMenu(window);
-    ASSERT_NE(menu, nullptr);
-    doomed.reset();
+    juce::Component::SafePointer<juce::Component> menu(openMenu(window));
+    ASSERT_NE(menu.getComponent(), nullptr);
+    ASSERT_TRUE(doomed.destroyAndFence());
+
+    // "Learn" is chosen: the menu closes and answers.
     menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-    widgettest::pumpMessages(200);
-    SUCCEED() << "the callback was skipped";
+    ASSERT_TRUE(testwait::waitFor([&] { return menu == nullptr; })) << "the menu never closed";
+    ASSERT_TRUE(testwait::runMessagesPostedSoFar());
+    EXPECT_FALSE(doomed.wasTouchedAfterDestruction()) << "the menu's answer reached the button that is gone";
 }
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ScratchFolderRoots.h"
 #include "XvfbDisplay.h"
+#include "common/ScratchFolderRoots.h"
+#include "common/WaitFor.h"
 
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "product/ProductFolders.h"
@@ -33,13 +34,10 @@ public:
     static void SetUpTestSuite() { ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning()); }
 };
 
-// Runs the message loop until done() or ten seconds have passed; returns done().
+// Runs the message loop until done() or the tests' wait limit; returns done().
 inline bool runMessagesUntil(const std::function<bool()>& done)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (!done() && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    return done();
+    return testwait::waitFor(done);
 }
 
 // The product's folders and HOME inside one scratch folder of this test.

@@ -1,7 +1,7 @@
 // The per-user settings file: where it lies, what a write leaves on disk, and what reading makes
 // of every kind of file a user's disk may hold.
 #include "ui/editor/SettingsFile.h"
-#include "ScratchFolderRoots.h"
+#include "common/ScratchFolderRoots.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // double-click reset, all placed in the panel's 530 x 31 space and scaled by the editor.
 #include "PaintedPixels.h"
 #include "PanelTestEditor.h"
-#include "ScratchFolderRoots.h"
 #include "WidgetTestSupport.h"
+#include "common/ScratchFolderRoots.h"
 
 #include "ui/kit/GuiKitHeaderConstants.h"
 #include "ui/panels/PanelSettingsCavindelSetting.h"

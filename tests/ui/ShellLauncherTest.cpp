@@ -3,6 +3,7 @@
 // A stand-in "xdg-open" first on PATH records what it was asked to open; no browser starts.
 #include "ui/kit/ShellLauncher.h"
 #include "common/ScratchFolder.h"
+#include "common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +49,10 @@ juce::StringArray newChildren(const juce::StringArray& before)
     return added;
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 60000)
+// Programs started through a shell take their time on a busy machine.
+bool waitFor(const std::function<bool()>& condition)
 {
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > deadline)
-            return false;
-        juce::Thread::sleep(20);
-    }
-    return true;
+    return testwait::waitFor(condition, 60000);
 }
 
 class ShellLauncherTest : public ::testing::Test

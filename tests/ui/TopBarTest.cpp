@@ -6,6 +6,7 @@
 #include "PresetPanelTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "XvfbDisplay.h"
+#include "common/WaitFor.h"
 
 #include "ui/kit/GuiKitHeaderConstants.h"
 #include "ui/panels/PanelTop.h"
@@ -301,12 +302,12 @@ TEST_F(TopBarOnScreen, LogoOpensTheAboutBox)
 
     using AboutWindow = Zemvia::Fondrel::About::DialogWindow;
     AboutWindow* window = nullptr;
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (window == nullptr && juce::Time::getMillisecondCounter() < deadline)
-    {
-        presettest::runMessages(5);
-        window = dynamic_cast<AboutWindow*>(juce::Component::getCurrentlyModalComponent());
-    }
+    testwait::waitFor(
+        [&]
+        {
+            window = dynamic_cast<AboutWindow*>(juce::Component::getCurrentlyModalComponent());
+            return window != nullptr;
+        });
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->getContentComponent(), nullptr);
     EXPECT_EQ(window->getContentComponent()->getWidth(), 690);

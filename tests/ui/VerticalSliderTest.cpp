@@ -1,4 +1,5 @@
 #include "WidgetTestSupport.h"
+#include "common/WaitFor.h"
 
 #include "engine/SyncDivisionTable.h"
 #include "ui/kit/ZemviaModDelaySyncVerticalSlider.h"
@@ -114,11 +115,13 @@ TEST_F(VerticalSliderOnScreen, OneMessageForEachCompletedChange)
         slider.mouseDown(mouseEvent(slider, down, left, down));
         if (c.to != c.from)
             slider.mouseDrag(mouseEvent(slider, up, left, down, 1, true));
-        widgettest::pumpMessages();
+        // The messages travel through the message queue: once it has been worked through up to
+        // here, whatever was sent has arrived.
+        ASSERT_TRUE(testwait::runMessagesPostedSoFar());
         EXPECT_TRUE(recorder.messages.isEmpty()) << "nothing is sent before the mouse is released";
 
         slider.mouseUp(mouseEvent(slider, up, {}, down, 1, c.to != c.from));
-        widgettest::pumpMessages();
+        ASSERT_TRUE(testwait::runMessagesPostedSoFar());
         EXPECT_EQ(recorder.messages, c.expected) << "from " << c.from << " to " << c.to;
         EXPECT_NEAR(slider.getValue(), c.to, 1e-9);
     }
@@ -149,7 +152,7 @@ TEST_F(VerticalSliderOnScreen, DoubleClickReportsTheReturnValueWhetherOrNotItRes
 
         slider.mouseDown(mouseEvent(slider, at, left, at, 2));
         slider.mouseDoubleClick(mouseEvent(slider, at, left, at, 2));
-        widgettest::pumpMessages();
+        ASSERT_TRUE(testwait::runMessagesPostedSoFar());
         EXPECT_EQ(recorder.messages, c.expected) << "reset " << c.resetEnabled << ", value " << c.value;
         EXPECT_NEAR(slider.getValue(), c.valueAfter, 1e-9);
         // The value before any reset is kept as the gesture's starting point.

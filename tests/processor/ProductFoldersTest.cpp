@@ -1,7 +1,7 @@
 // The product's data folders under injected roots, the processor's agreement with them, and the
 // identity texts the About box and the preset menu read.
 #include "product/ProductFolders.h"
-#include "ScratchFolderRoots.h"
+#include "common/ScratchFolderRoots.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "product/ProductInformation.h"
 #include "product/SystemFolderRoots.h"

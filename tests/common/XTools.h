@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The X tools the on-screen tests drive and watch a real window with: xdotool sends synthetic
-// input through the server (XTest), as a user's mouse and keyboard would; xwd reads what the
-// server shows, converted to PNG with netpbm. All of them work on the display DISPLAY names.
+// The X tools the on-screen tests watch a real window with: xwininfo lists and measures
+// windows, xwd reads what the server shows, converted to PNG with netpbm. All of them work on
+// the display DISPLAY names. Input goes through XInput.
 namespace xtools
 {
 // Runs a command to its end; its standard output, or nothing when it failed.
@@ -24,27 +24,6 @@ inline bool haveTools(const juce::StringArray& tools)
         if (run({"/bin/sh", "-c", "command -v " + tool}).isEmpty())
             return false;
     return true;
-}
-
-// xdotool with these arguments, to its end.
-inline bool xdotool(const juce::StringArray& arguments)
-{
-    juce::StringArray command{"xdotool"};
-    command.addArray(arguments);
-    juce::ChildProcess process;
-    return process.start(command, 0) && process.waitForProcessToFinish(10000) && process.getExitCode() == 0;
-}
-
-// A left click at a point of the screen, the pointer moved there first.
-inline bool clickAt(juce::Point<int> screenPosition)
-{
-    return xdotool(
-        {"mousemove", juce::String(screenPosition.x), juce::String(screenPosition.y), "click", "1"});
-}
-
-inline bool pressKey(const juce::String& keyName)
-{
-    return xdotool({"key", keyName});
 }
 
 // What the server shows of a window (its id in any form xwd reads), through png, which is left

@@ -1,42 +1,15 @@
 // The artwork generator run as the build runs it: two runs draw identical bytes, equal to the
 // pictures compiled into the plug-in, and a run that cannot draw says so and writes nothing.
+#include "common/ScratchFolder.h"
+
 #include <BinaryData.h>
 
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace
 {
-// A folder of its own for one test, made atomically by mkdtemp, removed afterwards.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        auto pattern = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                           .getChildFile("cavindel-artwork-XXXXXX")
-                           .getFullPathName()
-                           .toStdString();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            folder_ = juce::File(pattern);
-    }
-    ~ScratchFolder()
-    {
-        if (folder_ != juce::File())
-            folder_.deleteRecursively();
-    }
-
-    const juce::File& get() const { return folder_; }
-
-private:
-    juce::File folder_;
-
-    JUCE_DECLARE_NON_COPYABLE(ScratchFolder)
-};
-
 struct Run
 {
     int exitCode = -1;
@@ -70,7 +43,7 @@ juce::MemoryBlock contents(const juce::File& file)
 
 TEST(ArtworkGenerator, DrawsTheSameBytesEveryRunAsTheBuildEmbedded)
 {
-    ScratchFolder first, second;
+    ScratchFolder first("cavindel-artwork"), second("cavindel-artwork");
     ASSERT_TRUE(first.get().isDirectory());
     ASSERT_TRUE(second.get().isDirectory());
     const auto out1 = first.get().getChildFile("artwork");
@@ -108,7 +81,7 @@ TEST(ArtworkGenerator, DrawsTheSameBytesEveryRunAsTheBuildEmbedded)
 
 TEST(ArtworkGenerator, MissingFontsFailTheRunAndWriteNothing)
 {
-    ScratchFolder scratch;
+    ScratchFolder scratch("cavindel-artwork");
     ASSERT_TRUE(scratch.get().isDirectory());
     const auto out = scratch.get().getChildFile("artwork");
     const auto run = runGenerator(scratch.get().getChildFile("no-fonts-here").getFullPathName(), out);
