@@ -4,6 +4,7 @@
 #include "BuiltBundles.h"
 #include "BundleHost.h"
 #include "ScratchHome.h"
+#include "common/WaitFor.h"
 #include "ui/XvfbDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,9 +30,7 @@ void pump(int milliseconds)
 
 bool waitForSize(juce::Component& c, juce::Point<int> size)
 {
-    for (int i = 0; i < 200 && (c.getWidth() != size.x || c.getHeight() != size.y); ++i)
-        pump(10);
-    return c.getWidth() == size.x && c.getHeight() == size.y;
+    return testwait::waitFor([&] { return c.getWidth() == size.x && c.getHeight() == size.y; });
 }
 
 class HostedEditorOnScreen : public ::testing::TestWithParam<Format>

@@ -6,7 +6,8 @@
 // them as a change of the plug-in's state.
 #include "BundleHost.h"
 #include "ScratchHome.h"
-#include "ui/XTestPointer.h"
+#include "common/WaitFor.h"
+#include "common/XInput.h"
 #include "ui/XvfbDisplay.h"
 
 #include "plugin/PluginEntryPoints.h"
@@ -26,7 +27,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr int waitTimeoutMs = 10000;
 constexpr float presetMix = 0.1f;
 
 // Counts the changes of the hosted plug-in's state the host hears of (on the audio thread).
@@ -116,26 +116,19 @@ protected:
             instance_->releaseResources();
         }
         instance_.reset();
-        pump(50);
-    }
-
-    static void pump(int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+        testwait::runMessagesPostedSoFar();
     }
 
     // Runs the host's blocks (which read the plug-in's output events) until condition holds.
-    bool waitFor(const std::function<bool()>& condition, int timeoutMs = waitTimeoutMs)
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs = testwait::limitMs)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-        while (!condition())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-            processBlock();
-            pump(10);
-        }
-        return true;
+        return testwait::waitFor(
+            [&]
+            {
+                processBlock();
+                return condition();
+            },
+            timeoutMs);
     }
 
     void processBlock()
@@ -205,7 +198,7 @@ protected:
         return BundleHost::parameterNamed(*instance_, name)->getValue();
     }
 
-    XTestPointer pointer_;
+    XInput pointer_;
     ScratchHome home_;
     ControlPlaces places_;
     StateChangeListener listener_;
