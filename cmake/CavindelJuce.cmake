@@ -13,6 +13,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CAVINDEL_FLAC REQUIRED IMPORTED_TARGET flac)
 
+include(${CMAKE_CURRENT_LIST_DIR}/PatchJuceClient.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PatchJuceLv2Client.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/PatchJuceVst3Client.cmake)
 
