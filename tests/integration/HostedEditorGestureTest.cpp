@@ -3,14 +3,11 @@
 // (begin, the values, end), which hosts need for touch automation and undo, and the editor
 // never sends back what the host automates.
 #include "BundleHost.h"
+#include "EditorAtScaleOne.h"
 #include "ScratchHome.h"
 #include "common/WaitFor.h"
 #include "common/XInput.h"
 #include "ui/XvfbDisplay.h"
-
-#include "plugin/PluginEntryPoints.h"
-#include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/editor/FondrelCavindelAudioProcessorEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -143,12 +140,8 @@ struct ControlPlaces
 
     static ControlPlaces ofEditorAtScaleOne()
     {
-        FondrelCavindelAudioProcessor processor{PluginEntryPoints::createEditor};
-        processor.guiScale_ = 1.0f;
-        std::unique_ptr<FondrelCavindelAudioProcessorEditor> editor(
-            dynamic_cast<FondrelCavindelAudioProcessorEditor*>(processor.createEditorIfNeeded()));
-        const auto place = [&editor](juce::Component& c)
-        { return editor->getLocalArea(&c, c.getLocalBounds()); };
+        const EditorAtScaleOne editor;
+        const auto place = [&editor](juce::Component& c) { return editor.placeOf(c); };
         auto& panel = *editor->settingsPanel_;
         return {place(*editor->rateKnob_),          place(*editor->depthKnob_),
                 place(*editor->levelKnob_),         place(*editor->mixKnob_),

@@ -5,14 +5,11 @@
 // must be saved. The framework's LV2 hosting reads those events in its processBlock and reports
 // them as a change of the plug-in's state.
 #include "BundleHost.h"
+#include "EditorAtScaleOne.h"
 #include "ScratchHome.h"
 #include "common/WaitFor.h"
 #include "common/XInput.h"
 #include "ui/XvfbDisplay.h"
-
-#include "plugin/PluginEntryPoints.h"
-#include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/editor/FondrelCavindelAudioProcessorEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -51,12 +48,8 @@ struct ControlPlaces
 
     static ControlPlaces ofEditorAtScaleOne()
     {
-        FondrelCavindelAudioProcessor processor{PluginEntryPoints::createEditor};
-        processor.guiScale_ = 1.0f;
-        std::unique_ptr<FondrelCavindelAudioProcessorEditor> editor(
-            dynamic_cast<FondrelCavindelAudioProcessorEditor*>(processor.createEditorIfNeeded()));
-        const auto place = [&editor](juce::Component& c)
-        { return editor->getLocalArea(&c, c.getLocalBounds()); };
+        const EditorAtScaleOne editor;
+        const auto place = [&editor](juce::Component& c) { return editor.placeOf(c); };
         auto& top = *editor->topPanel_;
         return {place(*editor->depthKnob_), place(*editor->onSwitch_),
                 place(top.presetList_->getNextButton()), place(*top.page_->channelButtons_[1]),
