@@ -2,6 +2,8 @@
 
 #include "product/SafeXmlReader.h"
 
+#include <algorithm>
+
 #if !JUCE_WINDOWS
 #include <cerrno>
 #include <unistd.h>
@@ -97,6 +99,9 @@ StandaloneSettingsFile::Opened StandaloneSettingsFile::open(const juce::Properti
 
 juce::String StandaloneSettingsFile::whyRefused(const juce::File& file)
 {
+    if (isTooSlowToParse(file))
+        return "it holds too many escaped characters";
+
     // A missing, unreadable or folder "file" the framework cannot read either: nothing to fear.
     const auto read = SafeXmlReader::readFile(file, maxBytes);
     if (read.xml == nullptr)
@@ -112,6 +117,18 @@ juce::String StandaloneSettingsFile::whyRefused(const juce::File& file)
                        "\" is not XML this app can read safely";
 
     return {};
+}
+
+bool StandaloneSettingsFile::isTooSlowToParse(const juce::File& file)
+{
+    // Files above the size limit are refused anyway, unread.
+    juce::MemoryBlock bytes;
+    if (file.getSize() > maxBytes || !file.loadFileAsData(bytes))
+        return false;
+
+    const auto* begin = static_cast<const char*>(bytes.getData());
+    const auto escapes = std::count(begin, begin + bytes.getSize(), '&');
+    return static_cast<juce::int64>(escapes) * static_cast<juce::int64>(bytes.getSize()) > maxEscapeWork;
 }
 
 bool StandaloneSettingsFile::mayHoldDeepXml(const juce::String& value)

@@ -21,6 +21,12 @@ public:
     // time that grows with the square of a value's length when it is full of escapes.
     static constexpr juce::int64 maxBytes = 2 * 1024 * 1024;
 
+    // The framework's parser copies an attribute's value again for every escape ("&lt;") in it,
+    // so its work grows with escapes times length: a 1.3 MB file of escapes kept the app from
+    // starting for half a minute. The app's own files hold a few hundred escapes at most (one
+    // per character outside ASCII).
+    static constexpr juce::int64 maxEscapeWork = juce::int64{1} << 30;
+
     // Refused files kept side by side at most; a refused file beyond them is left where it is.
     static constexpr int maxRefusedCopies = 100;
 
@@ -47,6 +53,7 @@ public:
     static juce::File setAside(const juce::File& file);
 
 private:
+    static bool isTooSlowToParse(const juce::File& file);
     static bool mayHoldDeepXml(const juce::String& value);
 };
 } // namespace Zemvia::Fondrel

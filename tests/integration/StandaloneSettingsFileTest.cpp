@@ -99,7 +99,7 @@ TEST_P(StandaloneSettingsOnScreen, StartsWithDefaultsAndKeepsTheFileAside)
 
     // The settings the app wrote in its place are read back as they are.
     ASSERT_TRUE(settings.existsAsFile()) << "the app saved no settings";
-    EXPECT_TRUE(settings.loadFileAsString().contains("filterState"));
+    EXPECT_TRUE(settings.loadFileAsString().contains("shouldMuteInput"));
     const auto again = startAndQuit();
     EXPECT_FALSE(again.contains(" not read")) << again;
     EXPECT_EQ(settings.getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 2);

@@ -90,17 +90,27 @@ juce::MemoryBlock binaryWithValue(const juce::String& name, const juce::String& 
     return out.getMemoryBlock();
 }
 
+// Why the app refuses a file, as its notice says.
+constexpr const char* notRefused = nullptr;
+constexpr const char* notSafeXml = "(it is not XML this app can read safely)";
+constexpr const char* tooManyEscapes = "(it holds too many escaped characters)";
+
 struct Case
 {
     const char* name;
     std::function<juce::MemoryBlock(const juce::File& folder)> contents;
-    bool refused;
+    const char* refusal;
 };
 
 const juce::String strayQuote = header.upToFirstOccurrenceOf("\n", false, false) + "<PROPERTIES><a";
 
+juce::MemoryBlock hiddenInAudioSetup(int levels)
+{
+    return withValue("audioSetup", repeated("&lt;b&gt;", levels));
+}
+
 const std::vector<Case> cases{
-    {"written by the framework for the app", writtenByTheFramework, false},
+    {"written by the framework for the app", writtenByTheFramework, notRefused},
     {"an audio setup escaped in its value",
      [](const juce::File&)
      {
@@ -108,22 +118,31 @@ const std::vector<Case> cases{
              "audioSetup",
              "&lt;DEVICESETUP deviceType=&quot;ALSA&quot; audioDeviceRate=&quot;48000.0&quot;/&gt;");
      },
-     false},
+     notRefused},
     {"a stray double quote before deep nesting",
-     [](const juce::File&) { return text(strayQuote + "\"" + repeated("<b>", deepLevels)); }, true},
+     [](const juce::File&) { return text(strayQuote + "\"" + repeated("<b>", deepLevels)); }, notSafeXml},
     {"a stray single quote before deep nesting",
-     [](const juce::File&) { return text(strayQuote + "'" + repeated("<b>", deepLevels)); }, true},
+     [](const juce::File&) { return text(strayQuote + "'" + repeated("<b>", deepLevels)); }, notSafeXml},
     {"deep nesting inside a value",
      [](const juce::File&)
      { return text(header + "<VALUE name=\"audioSetup\">" + repeated("<b>", deepLevels)); },
-     true},
+     notSafeXml},
+    {"deep nesting unescaped in the audio setup's value",
+     [](const juce::File&) { return withValue("audioSetup", repeated("<b>", deepLevels)); }, notSafeXml},
     {"an audio setup that hides deep nesting in its value",
-     [](const juce::File&) { return withValue("audioSetup", repeated("&lt;b&gt;", deepLevels)); }, true},
+     [](const juce::File&) { return hiddenInAudioSetup(deepLevels); }, tooManyEscapes},
+    {"an audio setup that hides nesting beyond the limit in its value",
+     [](const juce::File&) { return hiddenInAudioSetup(1000); },
+     "(its value \"audioSetup\" is not XML this app can read safely)"},
     {"another value that hides deep nesting (parsed when the file is saved)",
      [](const juce::File&) { return withValue("lastStateFile", " " + repeated("&lt;b&gt;", deepLevels)); },
-     true},
+     tooManyEscapes},
+    {"another value that hides nesting beyond the limit",
+     [](const juce::File&) { return withValue("lastStateFile", " " + repeated("&lt;b&gt;", 1000)); },
+     "(its value \"lastStateFile\" is not XML this app can read safely)"},
     {"the binary form with a deep audio setup",
-     [](const juce::File&) { return binaryWithValue("audioSetup", repeated("<b>", deepLevels)); }, true},
+     [](const juce::File&) { return binaryWithValue("audioSetup", repeated("<b>", deepLevels)); },
+     notSafeXml},
 };
 
 class SettingsFileCase : public ::testing::TestWithParam<Case>
@@ -145,7 +164,7 @@ TEST_P(SettingsFileCase, OpensWithoutOverflowingAndKeepsTheUsersFile)
     const auto audio = opened.settings->getXmlValue("audioSetup");
 
     juce::MemoryBlock kept;
-    if (!GetParam().refused)
+    if (GetParam().refusal == notRefused)
     {
         EXPECT_EQ(opened.notice, "");
         EXPECT_EQ(folder.fileNames(), juce::StringArray{file.getFileName()});
