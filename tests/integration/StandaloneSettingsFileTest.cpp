@@ -82,6 +82,11 @@ protected:
     const juce::File aside = settings.getSiblingFile(settings.getFileName() + ".refused");
 };
 
+void PrintTo(const HostileFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
 std::string fileName(const ::testing::TestParamInfo<HostileFile>& param)
 {
     return param.param.name;

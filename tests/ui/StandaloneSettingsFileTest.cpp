@@ -191,6 +191,11 @@ TEST_P(SettingsFileCase, OpensWithoutOverflowingAndKeepsTheUsersFile)
     EXPECT_EQ(folder.fileNames(), (juce::StringArray{file.getFileName(), aside.getFileName()}));
 }
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::string caseName(const ::testing::TestParamInfo<Case>& param)
 {
     const auto words = juce::String(param.param.name)
