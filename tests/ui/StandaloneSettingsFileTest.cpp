@@ -44,7 +44,7 @@ juce::String pluginState()
 }
 
 const char* const audioSetup =
-    "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"Built-in &amp; &quot;USB&quot;\" "
+    "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"Built-in &amp; &quot;USB&quot; &#8364;\" "
     "audioInputDeviceName=\"\" audioDeviceRate=\"48000.0\" audioDeviceBufSize=\"512\"/>";
 
 // What the framework writes for the app: its own code path, through a settings file of the
@@ -57,7 +57,8 @@ juce::MemoryBlock writtenByTheFramework(const juce::File& folder)
         settings.setValue("audioSetup", juce::parseXML(audioSetup).get());
         settings.setValue("shouldMuteInput", true);
         settings.setValue("filterState", pluginState());
-        settings.setValue("lastStateFile", "/home/someone/Zustände & <alt>.xml");
+        settings.setValue("lastStateFile",
+                          juce::String(juce::CharPointer_UTF8("/home/someone/Zust\xc3\xa4nde & <alt>.xml")));
         settings.setValue("windowX", 120);
         EXPECT_TRUE(settings.save());
     }
