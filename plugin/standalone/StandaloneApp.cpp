@@ -1,50 +1,38 @@
 // The standalone app: the framework's application shell around our own window, so that the
 // audio settings are the kit's device selector.
+#include "plugin/standalone/StandaloneSettingsFile.h"
 #include "plugin/standalone/StandaloneWindow.h"
+
+#include <iostream>
 
 namespace Zemvia::Fondrel
 {
 class StandaloneApp : public juce::JUCEApplication
 {
 public:
-    StandaloneApp()
-    {
-        // The same settings file as the framework's own standalone shell: devices and state
-        // chosen before stay chosen.
-        juce::PropertiesFile::Options options;
-        options.applicationName = getApplicationName();
-        options.filenameSuffix = ".settings";
-        options.osxLibrarySubFolder = "Application Support";
-#if JUCE_LINUX || JUCE_BSD
-        options.folderName = "~/.config";
-#endif
-        properties.setStorageParameters(options);
-    }
-
-    const juce::String getApplicationName() override
-    {
-        return JucePlugin_Name;
-    }
-    const juce::String getApplicationVersion() override
-    {
-        return JucePlugin_VersionString;
-    }
-    bool moreThanOneInstanceAllowed() override
-    {
-        return true;
-    }
+    const juce::String getApplicationName() override { return JucePlugin_Name; }
+    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override { return true; }
     void anotherInstanceStarted(const juce::String&) override {}
 
     void initialise(const juce::String&) override
     {
-        window = std::make_unique<StandaloneWindow>(getApplicationName(), properties.getUserSettings());
+        // Read before the window opens: the framework's player reads its devices and state from
+        // it as it starts.
+        auto opened = StandaloneSettingsFile::open(StandaloneSettingsFile::options(getApplicationName()));
+        if (opened.notice.isNotEmpty())
+            std::cerr << opened.notice << std::endl;
+        settings = std::move(opened.settings);
+
+        window = std::make_unique<StandaloneWindow>(getApplicationName(), settings.get());
         window->setVisible(true);
     }
 
     void shutdown() override
     {
         window.reset();
-        properties.saveIfNeeded();
+        if (settings != nullptr)
+            settings->saveIfNeeded();
     }
 
     void systemRequestedQuit() override
@@ -65,7 +53,7 @@ public:
     }
 
 private:
-    juce::ApplicationProperties properties;
+    std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<StandaloneWindow> window;
 };
 } // namespace Zemvia::Fondrel

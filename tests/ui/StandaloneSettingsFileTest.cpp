@@ -1,0 +1,256 @@
+// The standalone app's settings file, opened as the app opens it and then read as the
+// framework's player reads it (the audio setup parsed as XML, every value parsed again when the
+// file is saved). A file the app wrote comes back unchanged; a file that hides deep nesting from
+// a look at its surface (a stray quote, XML escaped inside a value, the framework's binary form)
+// is renamed aside with its bytes intact, and the app starts with default settings instead of
+// overflowing its stack.
+#include "plugin/standalone/StandaloneSettingsFile.h"
+#include "common/ScratchFolder.h"
+#include "processor/FondrelCavindelAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Zemvia::Fondrel::StandaloneSettingsFile;
+
+// Far deeper than the framework's parser can go on a thread's stack, and small enough that the
+// file with a level escaped in nine characters stays under the size limit.
+constexpr int deepLevels = 150000;
+
+juce::String repeated(const std::string& text, int times)
+{
+    std::string result;
+    result.reserve(text.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return juce::String::fromUTF8(result.data(), static_cast<int>(result.size()));
+}
+
+juce::PropertiesFile::Options optionsIn(const juce::File& folder)
+{
+    auto options = StandaloneSettingsFile::options("Fondrel Cavindel");
+    options.folderName = folder.getFullPathName();
+    return options;
+}
+
+// The plug-in's state as the framework's player stores it: base64 text.
+juce::String pluginState()
+{
+    FondrelCavindelAudioProcessor processor;
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    return state.toBase64Encoding();
+}
+
+const char* const audioSetup =
+    "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"Built-in &amp; &quot;USB&quot; &#8364;\" "
+    "audioInputDeviceName=\"\" audioDeviceRate=\"48000.0\" audioDeviceBufSize=\"512\"/>";
+
+// What the framework writes for the app: its own code path, through a settings file of the
+// app's options.
+juce::MemoryBlock writtenByTheFramework(const juce::File& folder)
+{
+    const auto options = optionsIn(folder);
+    {
+        juce::PropertiesFile settings(options);
+        settings.setValue("audioSetup", juce::parseXML(audioSetup).get());
+        settings.setValue("shouldMuteInput", true);
+        settings.setValue("filterState", pluginState());
+        settings.setValue("lastStateFile",
+                          juce::String(juce::CharPointer_UTF8("/home/someone/Zust\xc3\xa4nde & <alt>.xml")));
+        settings.setValue("windowX", 120);
+        EXPECT_TRUE(settings.save());
+    }
+    juce::MemoryBlock bytes;
+    options.getDefaultFile().loadFileAsData(bytes);
+    options.getDefaultFile().deleteFile();
+    return bytes;
+}
+
+juce::MemoryBlock text(const juce::String& xml)
+{
+    return {xml.toRawUTF8(), xml.getNumBytesAsUTF8()};
+}
+
+const juce::String header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n";
+
+juce::MemoryBlock withValue(const juce::String& name, const juce::String& escapedValue)
+{
+    return text(header + "  <VALUE name=\"" + name + "\" val=\"" + escapedValue + "\"/>\n</PROPERTIES>\n");
+}
+
+// The framework's binary form, which it reads before trying XML.
+juce::MemoryBlock binaryWithValue(const juce::String& name, const juce::String& value)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt(static_cast<int>(juce::ByteOrder::makeInt('P', 'R', 'O', 'P')));
+    out.writeInt(1);
+    out.writeString(name);
+    out.writeString(value);
+    return out.getMemoryBlock();
+}
+
+// Why the app refuses a file, as its notice says.
+constexpr const char* notRefused = nullptr;
+constexpr const char* notSafeXml = "(it is not XML this app can read safely)";
+constexpr const char* tooManyEscapes = "(it holds too many escaped characters)";
+
+struct Case
+{
+    const char* name;
+    std::function<juce::MemoryBlock(const juce::File& folder)> contents;
+    const char* refusal;
+};
+
+const juce::String strayQuote = header.upToFirstOccurrenceOf("\n", false, false) + "<PROPERTIES><a";
+
+juce::MemoryBlock hiddenInAudioSetup(int levels)
+{
+    return withValue("audioSetup", repeated("&lt;b&gt;", levels));
+}
+
+const std::vector<Case> cases{
+    {"written by the framework for the app", writtenByTheFramework, notRefused},
+    {"an audio setup escaped in its value",
+     [](const juce::File&)
+     {
+         return withValue(
+             "audioSetup",
+             "&lt;DEVICESETUP deviceType=&quot;ALSA&quot; audioDeviceRate=&quot;48000.0&quot;/&gt;");
+     },
+     notRefused},
+    {"a stray double quote before deep nesting",
+     [](const juce::File&) { return text(strayQuote + "\"" + repeated("<b>", deepLevels)); }, notSafeXml},
+    {"a stray single quote before deep nesting",
+     [](const juce::File&) { return text(strayQuote + "'" + repeated("<b>", deepLevels)); }, notSafeXml},
+    {"deep nesting inside a value",
+     [](const juce::File&)
+     { return text(header + "<VALUE name=\"audioSetup\">" + repeated("<b>", deepLevels)); },
+     notSafeXml},
+    {"deep nesting unescaped in the audio setup's value",
+     [](const juce::File&) { return withValue("audioSetup", repeated("<b>", deepLevels)); }, notSafeXml},
+    {"an audio setup that hides deep nesting in its value",
+     [](const juce::File&) { return hiddenInAudioSetup(deepLevels); }, tooManyEscapes},
+    {"an audio setup that hides nesting beyond the limit in its value",
+     [](const juce::File&) { return hiddenInAudioSetup(1000); },
+     "(its value \"audioSetup\" is not XML this app can read safely)"},
+    {"another value that hides deep nesting (parsed when the file is saved)",
+     [](const juce::File&) { return withValue("lastStateFile", " " + repeated("&lt;b&gt;", deepLevels)); },
+     tooManyEscapes},
+    {"another value that hides nesting beyond the limit",
+     [](const juce::File&) { return withValue("lastStateFile", " " + repeated("&lt;b&gt;", 1000)); },
+     "(its value \"lastStateFile\" is not XML this app can read safely)"},
+    {"the binary form with a deep audio setup",
+     [](const juce::File&) { return binaryWithValue("audioSetup", repeated("<b>", deepLevels)); },
+     notSafeXml},
+};
+
+class SettingsFileCase : public ::testing::TestWithParam<Case>
+{
+};
+
+// The file opened as the app opens it, then used as the framework's player and the file's own
+// saving use it.
+TEST_P(SettingsFileCase, OpensWithoutOverflowingAndKeepsTheUsersFile)
+{
+    const ScratchFolder folder("settings");
+    const auto options = optionsIn(folder.get());
+    const auto file = options.getDefaultFile();
+    const auto bytes = GetParam().contents(folder.get());
+    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+
+    const auto opened = StandaloneSettingsFile::open(options);
+    ASSERT_NE(opened.settings, nullptr);
+    const auto audio = opened.settings->getXmlValue("audioSetup");
+
+    juce::MemoryBlock kept;
+    if (GetParam().refusal == notRefused)
+    {
+        EXPECT_EQ(opened.notice, "");
+        EXPECT_EQ(folder.fileNames(), juce::StringArray{file.getFileName()});
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->getStringAttribute("deviceType"), "ALSA");
+        EXPECT_TRUE(file.loadFileAsData(kept));
+        EXPECT_EQ(kept, bytes) << "the file changed on opening";
+        return;
+    }
+
+    const auto aside = file.getSiblingFile(file.getFileName() + ".refused");
+    EXPECT_TRUE(opened.notice.contains(file.getFullPathName()) &&
+                opened.notice.contains(aside.getFullPathName()))
+        << opened.notice;
+    EXPECT_FALSE(opened.notice.containsAnyOf("\r\n"));
+    EXPECT_EQ(audio, nullptr);
+    EXPECT_EQ(opened.settings->getAllProperties().size(), 0) << "not the default settings";
+    EXPECT_TRUE(aside.loadFileAsData(kept));
+    EXPECT_EQ(kept, bytes) << "the user's file was not kept as it was";
+
+    // The defaults are saved in its place, and the refused file stays as it is.
+    opened.settings->setValue("shouldMuteInput", true);
+    EXPECT_TRUE(opened.settings->save());
+    EXPECT_EQ(folder.fileNames(), (juce::StringArray{file.getFileName(), aside.getFileName()}));
+}
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& param)
+{
+    const auto words = juce::String(param.param.name)
+                           .retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ");
+    return juce::StringArray::fromTokens(words, false).joinIntoString("_").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(StandaloneSettingsFile, SettingsFileCase, ::testing::ValuesIn(cases), caseName);
+
+// A file refused again later never replaces the one kept before: each gets a name of its own.
+TEST(StandaloneSettingsFile, ARefusedFileNeverReplacesOneKeptBefore)
+{
+    const ScratchFolder folder("settings");
+    const auto options = optionsIn(folder.get());
+    const auto file = options.getDefaultFile();
+    const auto first = file.getSiblingFile(file.getFileName() + ".refused");
+    ASSERT_TRUE(first.replaceWithText("kept before"));
+
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(file.replaceWithText(strayQuote + "\"" + juce::String(i) + repeated("<b>", deepLevels)));
+        EXPECT_NE(StandaloneSettingsFile::open(options).notice, "");
+    }
+
+    EXPECT_EQ(first.loadFileAsString(), "kept before");
+    EXPECT_TRUE(
+        file.getSiblingFile(first.getFileName() + "-2").loadFileAsString().startsWith(strayQuote + "\"0"));
+    EXPECT_TRUE(
+        file.getSiblingFile(first.getFileName() + "-3").loadFileAsString().startsWith(strayQuote + "\"1"));
+    EXPECT_FALSE(file.exists());
+}
+
+// A file that cannot be renamed aside (every name for it taken) is left alone, and never read:
+// the settings start empty and are not saved over it.
+TEST(StandaloneSettingsFile, AFileThatCannotBeRenamedIsLeftAloneAndNotRead)
+{
+    const ScratchFolder folder("settings");
+    const auto options = optionsIn(folder.get());
+    const auto file = options.getDefaultFile();
+    const auto hostile = withValue("audioSetup", repeated("&lt;b&gt;", deepLevels));
+    ASSERT_TRUE(file.replaceWithData(hostile.getData(), hostile.getSize()));
+    for (int n = 1; n <= StandaloneSettingsFile::maxRefusedCopies; ++n)
+        ASSERT_TRUE(
+            file.getSiblingFile(file.getFileName() + ".refused" + (n > 1 ? "-" + juce::String(n) : ""))
+                .replaceWithText("kept before"));
+
+    const auto opened = StandaloneSettingsFile::open(options);
+    EXPECT_TRUE(opened.notice.contains(file.getFullPathName())) << opened.notice;
+    EXPECT_EQ(opened.settings->getXmlValue("audioSetup"), nullptr);
+    opened.settings->setValue("shouldMuteInput", true);
+    EXPECT_FALSE(opened.settings->save());
+    juce::MemoryBlock kept;
+    EXPECT_TRUE(file.loadFileAsData(kept));
+    EXPECT_EQ(kept, hostile);
+    EXPECT_EQ(folder.fileNames().size(), StandaloneSettingsFile::maxRefusedCopies + 1);
+}
+} // namespace
