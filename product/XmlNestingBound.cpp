@@ -1,6 +1,7 @@
 #include "XmlNestingBound.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace Zemvia
@@ -178,17 +179,20 @@ private:
             return false;
         advance();
 
+        const char* const valueStart = p_;
+        std::int64_t references = 0;
         while (p_ != end_)
         {
             if (*p_ == quote)
             {
                 advance();
-                return true;
+                return chargeValueCopies(references, p_ - valueStart);
             }
             if (*p_ == '&')
             {
                 if (!skipReference())
                     return false;
+                ++references;
             }
             else
             {
@@ -196,6 +200,17 @@ private:
             }
         }
         return false;
+    }
+
+    // The parser builds an attribute's value by appending to it at every reference, and each
+    // append copies what the value holds so far: a value of many references costs time that
+    // grows with their number times its length (a megabyte of "&lt;" in one value took seconds).
+    // Such documents are refused once the copying of all their values would pass a budget far
+    // above what any document of ours needs.
+    bool chargeValueCopies(std::int64_t references, std::int64_t length)
+    {
+        valueCopyWork_ += references * length;
+        return valueCopyWork_ <= maxValueCopyWork;
     }
 
     // After "<!DOCTYPE": the parser counts angle brackets to find the end, so there are none inside.
@@ -223,8 +238,11 @@ private:
         return count >= 1 && count <= maxDigits && take(";");
     }
 
+    static constexpr std::int64_t maxValueCopyWork = std::int64_t{1} << 24;
+
     const char* p_;
     const char* end_;
+    std::int64_t valueCopyWork_ = 0;
 };
 
 // Inside the root element: counts the open elements until the root is closed.

@@ -18,7 +18,9 @@ namespace Zemvia
 // declaration without angle brackets inside; then one element. Names are ASCII letters, digits
 // and "_-:."; attributes are name="value" or name='value'; "&" only starts &amp; &lt; &gt;
 // &quot; &apos; &#digits; or &#xhex;; inside elements, text, comments, CDATA sections and
-// elements. What follows the root element is never parsed and is not looked at.
+// elements. What follows the root element is never parsed and is not looked at. The parser's
+// work on attribute values full of references, which grows with their number times the value's
+// length, stays within a fixed budget too.
 class XmlNestingBound
 {
 public:

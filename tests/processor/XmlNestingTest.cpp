@@ -228,3 +228,28 @@ TEST_F(XmlNesting, FactoryPresetsAndStoredDocumentsStillRead)
     restored.setStateInformation(stateOf(source12).getData(), static_cast<int>(stateOf(source12).getSize()));
     EXPECT_EQ(hostStateText(restored), hostStateText(source12));
 }
+
+// The framework's parser copies an attribute's value again at every reference in it: a megabyte of
+// "&lt;" in one value kept it busy for seconds, long enough to freeze a host restoring a project.
+// Such a value is refused; values with a few references, as users' preset paths have, still read.
+TEST_F(XmlNesting, ValuesOfEndlessReferencesAreRefusedAndOrdinaryOnesRead)
+{
+    Processor untouched;
+    untouched.setCurrentProgram(3);
+    const auto stateBefore = hostStateText(untouched);
+
+    Processor writer;
+    const auto preset = writer.createPatchXml(true).toString();
+    auto withValue = [&preset](const juce::String& value)
+    { return preset.replace("<zemviaPatch ", "<zemviaPatch note=\"" + value + "\" "); };
+
+    const auto endless = withValue(juce::String::repeatedString("&lt;", 240000));
+    ASSERT_LE(endless.getNumBytesAsUTF8(), static_cast<size_t>(PresetFileReader::maxFileBytes));
+    const auto outcome = readEverywhere(endless);
+    EXPECT_EQ(outcome.presetRefusal, PresetFileReader::Refusal::notXml);
+    EXPECT_EQ(outcome.stateAfterHostState, stateBefore);
+    EXPECT_EQ(outcome.stateAfterCurrentProgram, stateBefore);
+
+    const auto ordinary = withValue("Rock &amp; Roll/" + juce::String::repeatedString("&quot;&amp;", 200));
+    EXPECT_NE(Processor::parsePresetText(ordinary), nullptr);
+}
