@@ -4,7 +4,7 @@
 // read back on the next start without complaint.
 #include "ScratchHome.h"
 #include "SpawnedProcess.h"
-#include "ui/XTools.h"
+#include "common/XTools.h"
 #include "ui/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
