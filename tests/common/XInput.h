@@ -46,7 +46,9 @@ public:
     // framework reads the X connection only when news arrives on it, and events that a round
     // trip of its own has already moved into the client library's queue (an open menu asks the
     // server for the pointer twenty times a second) wait for the next news. A user's resting
-    // hand brings it; so does this.
+    // hand brings it; so does this. A condition about this process's own windows must not ask
+    // the server itself (Component::isShowing() does): its round trip moves the waiting events
+    // into that queue too, every time it is checked, and the nudge's news with them.
     bool waitForNudging(const std::function<bool()>& condition, int timeoutMs = testwait::limitMs);
 
     // A key, with modifiers before it: "Escape", "Down", "Return", "ctrl+a". False for a name

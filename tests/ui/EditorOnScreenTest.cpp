@@ -304,7 +304,11 @@ TEST_F(EditorOnScreen, TheAboutBoxClosesOnEscapeAndOnAClickIntoTheEditor)
         if (input.focusedWindow() != boxWindow)
             input.focus(boxWindow);
         ASSERT_TRUE(c.close()) << c.what;
-        EXPECT_TRUE(input.waitForNudging([&] { return about == nullptr || !about->isShowing(); })) << c.what;
+        // Gone or hidden, asked without the server: isShowing() asks the server whether the
+        // window is minimised, and that round trip moves the key or click still waiting on the
+        // framework's connection into the client library's queue, where the framework does not
+        // look until more news arrives.
+        EXPECT_TRUE(input.waitForNudging([&] { return about == nullptr || !about->isVisible(); })) << c.what;
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState(0);
         widgettest::pumpMessages(30);
