@@ -4,6 +4,7 @@
 // never sends back what the host automates.
 #include "BundleHost.h"
 #include "EditorAtScaleOne.h"
+#include "HostedEditorClosing.h"
 #include "ScratchHome.h"
 #include "common/WaitFor.h"
 #include "common/XInput.h"
@@ -189,7 +190,7 @@ protected:
     {
         pointer_.moveTo(0, 0);
         listener_.reset();
-        editor_.reset();
+        closeHostedEditor(editor_);
         if (instance_ != nullptr)
             instance_->releaseResources();
         instance_.reset();

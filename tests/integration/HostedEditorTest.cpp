@@ -3,6 +3,7 @@
 // menu offers, closed, and reopened at the scale the plug-in kept.
 #include "BuiltBundles.h"
 #include "BundleHost.h"
+#include "HostedEditorClosing.h"
 #include "ScratchHome.h"
 #include "common/WaitFor.h"
 #include "ui/XvfbDisplay.h"
@@ -109,7 +110,7 @@ TEST_P(HostedEditorOnScreen, OpensResizesClosesAndReopensAtTheSavedScale)
     }
 
     // Closed and opened again: the plug-in kept its scale.
-    editor.reset();
+    closeHostedEditor(editor);
     pump(50);
     editor = openEditor(*instance);
     ASSERT_NE(editor, nullptr);
@@ -118,7 +119,7 @@ TEST_P(HostedEditorOnScreen, OpensResizesClosesAndReopensAtTheSavedScale)
     // And so does the host's project: a new instance from the saved state opens at that size.
     juce::MemoryBlock state;
     instance->getStateInformation(state);
-    editor.reset();
+    closeHostedEditor(editor);
     instance->releaseResources();
     instance.reset();
 
@@ -129,7 +130,7 @@ TEST_P(HostedEditorOnScreen, OpensResizesClosesAndReopensAtTheSavedScale)
     editor = openEditor(*restored);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(waitForSize(*editor, {795, 975})) << editor->getBounds().toString();
-    editor.reset();
+    closeHostedEditor(editor);
     restored->releaseResources();
 }
 
@@ -149,7 +150,7 @@ TEST_P(HostedEditorOnScreen, EveryOpeningKeepsTheDefaultSizeTheUserSet)
             return;
         waitForSize(*editor, {600, 736});
         sizes.add(juce::String(editor->getWidth()) + " x " + juce::String(editor->getHeight()));
-        editor.reset();
+        closeHostedEditor(editor);
         pump(50);
     };
 

@@ -6,6 +6,7 @@
 // them as a change of the plug-in's state.
 #include "BundleHost.h"
 #include "EditorAtScaleOne.h"
+#include "HostedEditorClosing.h"
 #include "ScratchHome.h"
 #include "common/WaitFor.h"
 #include "common/XInput.h"
@@ -102,7 +103,7 @@ protected:
     void TearDown() override
     {
         pointer_.moveTo(0, 0);
-        editor_.reset();
+        closeHostedEditor(editor_);
         if (instance_ != nullptr)
         {
             instance_->removeListener(&listener_);

@@ -47,9 +47,21 @@ protected:
             command.addArray({"-l", stateFolder.getFullPathName()});
         else
             command.add(BuiltBundles::lv2Uri);
-        // jalv has registered its ports once they show up in the server's port list.
-        return jalv.start(command, tools_->environment()) &&
-               tools_->waitForPort(client() + ":audio_out_2", jalv);
+        // jalv has registered its ports once they show up in the server's port list. On a loaded
+        // machine jalv, like the JACK tools, now and then fails to open its client: it says so
+        // and leaves, and is started again, a few times.
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            if (!jalv.start(command, tools_->environment()))
+                return false;
+            if (tools_->waitForPort(client() + ":audio_out_2", jalv))
+                return true;
+            jalv.stop();
+            if (!jalv.output().contains("Failed to connect to audio system"))
+                return false;
+            juce::Thread::sleep(250);
+        }
+        return false;
     }
 
     // Sends a metronome through the plug-in and records the metronome and both outputs in one
