@@ -19,15 +19,6 @@ struct HostileFile
     juce::String text;
 };
 
-juce::String repeated(const std::string& text, int times)
-{
-    std::string result;
-    result.reserve(text.size() * static_cast<size_t>(times));
-    for (int i = 0; i < times; ++i)
-        result += text;
-    return juce::String::fromUTF8(result.data(), static_cast<int>(result.size()));
-}
-
 // Far deeper than the framework's parser can go on a thread's stack.
 constexpr int deepLevels = 150000;
 
@@ -112,9 +103,11 @@ TEST_P(StandaloneSettingsOnScreen, StartsWithDefaultsAndKeepsTheFileAside)
 
 INSTANTIATE_TEST_SUITE_P(
     HostileSettings, StandaloneSettingsOnScreen,
-    ::testing::Values(HostileFile{"StrayQuote", xmlHeader + "<PROPERTIES><a\"" + repeated("<b>", deepLevels)},
+    ::testing::Values(HostileFile{"StrayQuote", xmlHeader + "<PROPERTIES><a\"" +
+                                                    juce::String::repeatedString("<b>", deepLevels)},
                       HostileFile{"DeepAudioSetupInsideItsValue",
                                   xmlHeader + "<PROPERTIES><VALUE name=\"audioSetup\" val=\"" +
-                                      repeated("&lt;b&gt;", deepLevels) + "\"/></PROPERTIES>"}),
+                                      juce::String::repeatedString("&lt;b&gt;", deepLevels) +
+                                      "\"/></PROPERTIES>"}),
     fileName);
 } // namespace

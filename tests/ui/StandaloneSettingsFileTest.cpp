@@ -18,15 +18,6 @@ using Zemvia::Fondrel::StandaloneSettingsFile;
 // file with a level escaped in nine characters stays under the size limit.
 constexpr int deepLevels = 150000;
 
-juce::String repeated(const std::string& text, int times)
-{
-    std::string result;
-    result.reserve(text.size() * static_cast<size_t>(times));
-    for (int i = 0; i < times; ++i)
-        result += text;
-    return juce::String::fromUTF8(result.data(), static_cast<int>(result.size()));
-}
-
 juce::PropertiesFile::Options optionsIn(const juce::File& folder)
 {
     auto options = StandaloneSettingsFile::options("Fondrel Cavindel");
@@ -107,7 +98,7 @@ const juce::String strayQuote = header.upToFirstOccurrenceOf("\n", false, false)
 
 juce::MemoryBlock hiddenInAudioSetup(int levels)
 {
-    return withValue("audioSetup", repeated("&lt;b&gt;", levels));
+    return withValue("audioSetup", juce::String::repeatedString("&lt;b&gt;", levels));
 }
 
 const std::vector<Case> cases{
@@ -121,28 +112,39 @@ const std::vector<Case> cases{
      },
      notRefused},
     {"a stray double quote before deep nesting",
-     [](const juce::File&) { return text(strayQuote + "\"" + repeated("<b>", deepLevels)); }, notSafeXml},
-    {"a stray single quote before deep nesting",
-     [](const juce::File&) { return text(strayQuote + "'" + repeated("<b>", deepLevels)); }, notSafeXml},
-    {"deep nesting inside a value",
      [](const juce::File&)
-     { return text(header + "<VALUE name=\"audioSetup\">" + repeated("<b>", deepLevels)); },
+     { return text(strayQuote + "\"" + juce::String::repeatedString("<b>", deepLevels)); },
+     notSafeXml},
+    {"a stray single quote before deep nesting",
+     [](const juce::File&)
+     { return text(strayQuote + "'" + juce::String::repeatedString("<b>", deepLevels)); },
+     notSafeXml},
+    {"deep nesting inside a value",
+     [](const juce::File&) {
+         return text(header + "<VALUE name=\"audioSetup\">" +
+                     juce::String::repeatedString("<b>", deepLevels));
+     },
      notSafeXml},
     {"deep nesting unescaped in the audio setup's value",
-     [](const juce::File&) { return withValue("audioSetup", repeated("<b>", deepLevels)); }, notSafeXml},
+     [](const juce::File&)
+     { return withValue("audioSetup", juce::String::repeatedString("<b>", deepLevels)); },
+     notSafeXml},
     {"an audio setup that hides deep nesting in its value",
      [](const juce::File&) { return hiddenInAudioSetup(deepLevels); }, tooManyEscapes},
     {"an audio setup that hides nesting beyond the limit in its value",
      [](const juce::File&) { return hiddenInAudioSetup(1000); },
      "(its value \"audioSetup\" is not XML this app can read safely)"},
     {"another value that hides deep nesting (parsed when the file is saved)",
-     [](const juce::File&) { return withValue("lastStateFile", " " + repeated("&lt;b&gt;", deepLevels)); },
+     [](const juce::File&)
+     { return withValue("lastStateFile", " " + juce::String::repeatedString("&lt;b&gt;", deepLevels)); },
      tooManyEscapes},
     {"another value that hides nesting beyond the limit",
-     [](const juce::File&) { return withValue("lastStateFile", " " + repeated("&lt;b&gt;", 1000)); },
+     [](const juce::File&)
+     { return withValue("lastStateFile", " " + juce::String::repeatedString("&lt;b&gt;", 1000)); },
      "(its value \"lastStateFile\" is not XML this app can read safely)"},
     {"the binary form with a deep audio setup",
-     [](const juce::File&) { return binaryWithValue("audioSetup", repeated("<b>", deepLevels)); },
+     [](const juce::File&)
+     { return binaryWithValue("audioSetup", juce::String::repeatedString("<b>", deepLevels)); },
      notSafeXml},
 };
 
@@ -217,7 +219,8 @@ TEST(StandaloneSettingsFile, ARefusedFileNeverReplacesOneKeptBefore)
 
     for (int i = 0; i < 2; ++i)
     {
-        ASSERT_TRUE(file.replaceWithText(strayQuote + "\"" + juce::String(i) + repeated("<b>", deepLevels)));
+        ASSERT_TRUE(file.replaceWithText(strayQuote + "\"" + juce::String(i) +
+                                         juce::String::repeatedString("<b>", deepLevels)));
         EXPECT_NE(StandaloneSettingsFile::open(options).notice, "");
     }
 
@@ -236,7 +239,7 @@ TEST(StandaloneSettingsFile, AFileThatCannotBeRenamedIsLeftAloneAndNotRead)
     const ScratchFolder folder("settings");
     const auto options = optionsIn(folder.get());
     const auto file = options.getDefaultFile();
-    const auto hostile = withValue("audioSetup", repeated("&lt;b&gt;", deepLevels));
+    const auto hostile = withValue("audioSetup", juce::String::repeatedString("&lt;b&gt;", deepLevels));
     ASSERT_TRUE(file.replaceWithData(hostile.getData(), hostile.getSize()));
     for (int n = 1; n <= StandaloneSettingsFile::maxRefusedCopies; ++n)
         ASSERT_TRUE(
