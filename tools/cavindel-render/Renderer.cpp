@@ -244,9 +244,14 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         reader = input->reader();
         if (reader == nullptr)
         {
-            outcome.error = "cannot read " + path + ": not a readable WAV, AIFF or FLAC file";
+            outcome.error =
+                "cannot read " + path + ": " +
+                (input->refusal().isNotEmpty() ? input->refusal()
+                                               : juce::String("not a readable WAV, AIFF or FLAC file"));
             return outcome;
         }
+        if (input->warning().isNotEmpty())
+            outcome.warnings.add(path + ": " + input->warning());
         if (reader->numChannels < 1 ||
             !(reader->sampleRate >= 1000.0 && reader->sampleRate <= maxSampleRate) ||
             reader->lengthInSamples < 0 || bytesPerFrame(*reader) > maxBytesPerFrame)
