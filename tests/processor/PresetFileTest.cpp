@@ -172,8 +172,8 @@ TEST_F(PresetFile, WriterTakesEveryNameTheDiskTakes)
     const RawFolder odd(folder_.get().getFullPathName().toStdString() + "/x\xe0");
     ASSERT_TRUE(odd.made());
 
-    for (const std::string name : {std::string(244, 'n') + ".zcvdp", std::string("p\xe0.zcvdp"),
-                                   std::string("p\xff.zcvdp"), std::string("p\xe9.zcvdp")})
+    for (const std::string& name : {std::string(244, 'n') + ".zcvdp", std::string("p\xe0.zcvdp"),
+                                    std::string("p\xff.zcvdp"), std::string("p\xe9.zcvdp")})
     {
         SCOPED_TRACE(name.size());
         const auto path = odd.file(name);

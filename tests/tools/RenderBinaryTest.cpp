@@ -316,13 +316,16 @@ TEST(RenderBinary, TheLongestNamesTheDiskTakesAreWritten)
     const auto stem = juce::String::repeatedString("n", 244);
     const auto out = folder.file(stem + ".wav");      // 248 bytes
     const auto preset = folder.file(stem + ".zcvdp"); // 250 bytes
-    ASSERT_TRUE(preset.replaceWithText("earlier preset"));
+    ASSERT_TRUE(preset.appendText(
+        "earlier preset")); // written directly: the framework's own replacement needs a longer name
     const auto run =
         runRender({"-q", "-o", out.getFullPathName(), "--save-preset", preset.getFullPathName(), "--force"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_GT(TemporaryFolder::readAudio(out).getNumSamples(), 0);
     EXPECT_TRUE(preset.loadFileAsString().contains("zemviaPatch"));
-    EXPECT_EQ(folder.fileNames(), juce::StringArray({out.getFileName(), preset.getFileName()}));
+    juce::StringArray expected{out.getFileName(), preset.getFileName()};
+    expected.sort(false);
+    EXPECT_EQ(folder.fileNames(), expected);
 }
 
 TEST(RenderBinary, HangUpStopsTheRenderAndLeavesNoFile)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -15,7 +16,7 @@ class Bytes
 {
 public:
     Bytes(juce::InputStream& stream, juce::int64 position, int size)
-        : data_(static_cast<size_t>(size), 0)
+        : data_(static_cast<size_t>(size), true)
     {
         ok_ = position >= 0 && stream.setPosition(position) && stream.read(data_.getData(), size) == size;
     }

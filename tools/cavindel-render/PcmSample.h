@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+
 // Integer PCM samples and floating point, converted as other audio tools convert them: a sample
 // of N bits stands for its value over 2^(N-1), so that negative full scale is exactly -1 and a
 // sample of up to 24 bits comes back unchanged from float to the same depth. Writing rounds to
