@@ -74,7 +74,11 @@ TEST(InputFormats, EachIsRenderedAsItHoldsItOrRefusedWithItsReason)
             EXPECT_FALSE(options.outputFile.exists());
             continue;
         }
-        ASSERT_TRUE(outcome.ok()) << outcome.error;
+        if (!outcome.ok())
+        {
+            ADD_FAILURE() << outcome.error;
+            continue;
+        }
         const auto warnings = outcome.warnings.joinIntoString("\n");
         if (c.warning != nullptr)
             EXPECT_TRUE(warnings.contains(c.warning)) << warnings;
@@ -82,8 +86,13 @@ TEST(InputFormats, EachIsRenderedAsItHoldsItOrRefusedWithItsReason)
             EXPECT_TRUE(warnings.isEmpty()) << warnings;
 
         const auto output = TemporaryFolder::readAudio(options.outputFile);
-        ASSERT_EQ(output.getNumChannels(), CraftedPcm::channels);
-        ASSERT_EQ(output.getNumSamples(), CraftedPcm::frames);
+        EXPECT_EQ(output.getNumSamples(), CraftedPcm::frames);
+        if (output.getNumChannels() != CraftedPcm::channels || output.getNumSamples() != CraftedPcm::frames)
+        {
+            ADD_FAILURE() << output.getNumChannels() << " channels of " << output.getNumSamples()
+                          << " frames";
+            continue;
+        }
         int wrong = 0;
         for (int ch = 0; ch < CraftedPcm::channels; ++ch)
             for (int i = 0; i < CraftedPcm::frames; ++i)
