@@ -44,7 +44,8 @@ juce::String describeCutShort(const juce::String& path, juce::int64 claimed, juc
            juce::String(claimed) + "): only those it holds are rendered";
 }
 
-// A sample that is not a number is made silence where it stands.
+// A sample that is not a number is made silence where it stands: whatever the processor makes of
+// its input, the file never holds one.
 void silenceNonFinite(juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
 {
     for (int c = 0; c < numChannels; ++c)
@@ -394,8 +395,6 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
 
         for (int c = 0; c < numIn; ++c)
             stats.input.add(block.getReadPointer(c), n);
-        // The processor's filters would carry a sample that is not a number into all that follows.
-        silenceNonFinite(block, numIn, n);
 
         juce::AudioBuffer<float> view(block.getArrayOfWritePointers(), block.getNumChannels(), n);
         playHead.setSamplePosition(position);
@@ -450,8 +449,7 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
                              "); at " + juce::String(options.bitsPerSample) +
                              " bits it is clipped (lower the level, or write 32-bit floating point)");
     if (stats.input.nonFinite > 0)
-        outcome.warnings.add(juce::String(stats.input.nonFinite) +
-                             " input samples were not finite numbers and were rendered as silence");
+        outcome.warnings.add(juce::String(stats.input.nonFinite) + " input samples were not finite numbers");
     if (stats.output.nonFinite > 0)
         outcome.warnings.add(juce::String(stats.output.nonFinite) +
                              " output samples were not finite numbers and were written as silence");
