@@ -142,7 +142,7 @@ bool ReplacementFile::closeDescriptor()
     if (!closed)
         fail("closing failed", errno);
     descriptor_ = -1;
-    return closed;
+    return closed && error_.isEmpty();
 }
 
 void ReplacementFile::removeTemporary()
@@ -154,6 +154,11 @@ void ReplacementFile::removeTemporary()
 
 juce::Result ReplacementFile::commit()
 {
+    // Brought to the disk before it can take the target's name, so that the rename never puts
+    // an empty or partial file in place of a good one; file systems that keep nothing to flush
+    // say EINVAL.
+    if (descriptor_ >= 0 && error_.isEmpty() && ::fdatasync(descriptor_) != 0 && errno != EINVAL)
+        fail("writing to the disk failed", errno);
     const bool closed = closeDescriptor();
     if (temporaryPath_.empty() || !closed || error_.isNotEmpty())
     {
