@@ -80,7 +80,7 @@ TEST(RenderBinary, HelpAndUsageErrors)
         {{"-o", "x.wav", "--set", "speed=3"}, "unknown parameter \"speed\""},
         {{"-o", "x.wav", "--set", "depth=11"}, "outside"},
         {{"-o", "x.wav", "--set", "rate=25"}, "outside"},
-        {{"-o", "x.wav", "--set-normalised", "rate=1.5"}, "rate"},
+        {{"-o", "x.wav", "--set-normalised", "rate=1.5"}, "normalised value 1.5 of rate is outside"},
         {{"-o", "x.wav", "--program", "12"}, "program 12 does not exist"},
     };
     for (const auto& c : cases)
