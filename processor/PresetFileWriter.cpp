@@ -1,5 +1,7 @@
 #include "PresetFileWriter.h"
 
+#include "product/ReplacementFile.h"
+
 namespace
 {
 PresetFileWriter::Result fail(PresetFileWriter::Problem problem, const juce::String& message)
@@ -26,7 +28,8 @@ PresetFileWriter::Result PresetFileWriter::check(const juce::File& target, Exist
     if (target.exists() && existing == Existing::keep)
         return alreadyExists(target);
 
-    const auto folder = target.getParentDirectory();
+    // Found by bytes: the framework cuts a name that is not valid UTF-8 at the wrong place.
+    const auto folder = Zemvia::ReplacementFile::folderOf(target);
     if (!folder.isDirectory())
         return fail(Problem::folderMissing,
                     cannotSave(target) + "the folder " + folder.getFullPathName() + " does not exist");
@@ -43,28 +46,20 @@ PresetFileWriter::Result PresetFileWriter::write(const juce::XmlElement& patch, 
     if (!result.ok())
         return result;
 
-    // Deleted on the way out unless it has taken the target's place.
-    const juce::TemporaryFile temporary(target);
-    {
-        juce::FileOutputStream stream(temporary.getFile());
-        if (stream.failedToOpen())
-            return fail(Problem::writeFailed, cannotSave(target) + stream.getStatus().getErrorMessage());
+    // Removed on the way out unless it has taken the target's place.
+    Zemvia::ReplacementFile temporary(target);
+    if (!temporary.openedOk())
+        return fail(Problem::writeFailed, cannotSave(target) + temporary.error());
 
-        const bool written = stream.writeText(patch.toString(), false, false, nullptr);
-        stream.flush();
-        if (!written || stream.getStatus().failed())
-        {
-            const auto status = stream.getStatus().getErrorMessage();
-            return fail(Problem::writeFailed, cannotSave(target) + "writing failed" +
-                                                  (status.isEmpty() ? "" : " (" + status + ")"));
-        }
-    }
+    if (!temporary.writeText(patch.toString(), false, false, nullptr))
+        return fail(Problem::writeFailed, cannotSave(target) + temporary.error());
 
     // Checked again right before the rename: another program may have created the file since.
     if (target.exists() && existing == Existing::keep)
         return alreadyExists(target);
 
-    if (!temporary.overwriteTargetFileWithTemporary())
-        return fail(Problem::replaceFailed, cannotSave(target) + "the file could not be replaced");
+    const auto committed = temporary.commit();
+    if (committed.failed())
+        return fail(Problem::replaceFailed, cannotSave(target) + committed.getErrorMessage());
     return {};
 }

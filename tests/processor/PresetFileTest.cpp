@@ -1,12 +1,16 @@
 #include "ProcessorTestSupport.h"
 #include "common/ScratchFolder.h"
+#include "tools/RawFolder.h"
+#include "tools/ScopedFileSizeLimit.h"
 
 #include "processor/PresetFileReader.h"
 #include "processor/PresetFileWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace processor_test;
 
@@ -155,4 +159,45 @@ TEST_F(PresetFile, WriterReportsEveryFailureAndLeavesNothingBehind)
         << result.message;
     EXPECT_TRUE(result.message.startsWith("cannot save preset")) << result.message;
     EXPECT_FALSE(juce::File("/proc/cavindel-preset-test.zcvdp").exists());
+}
+
+TEST_F(PresetFile, WriterTakesEveryNameTheDiskTakes)
+{
+    // The longest names a file system takes, and names ending in a byte that is not UTF-8, all
+    // in a folder whose name ends in one: written new, kept when replacing fails (the disk is
+    // full), and replaced.
+    using Existing = PresetFileWriter::Existing;
+    Processor processor;
+    const auto patch = processor.createPatchXml(true);
+    const RawFolder odd(folder_.get().getFullPathName().toStdString() + "/x\xe0");
+    ASSERT_TRUE(odd.made());
+
+    for (const std::string& name : {std::string(244, 'n') + ".zcvdp", std::string("p\xe0.zcvdp"),
+                                    std::string("p\xff.zcvdp"), std::string("p\xe9.zcvdp")})
+    {
+        SCOPED_TRACE(name.size());
+        const auto path = odd.file(name);
+        const juce::File target(juce::String::fromUTF8(path.data(), static_cast<int>(path.size())));
+
+        const auto written = PresetFileWriter::write(patch, target, Existing::keep);
+        EXPECT_TRUE(written.ok()) << written.message;
+        EXPECT_EQ(odd.read(name), patch.toString().toStdString());
+        EXPECT_EQ(odd.names(), std::vector<std::string>{name});
+
+        std::FILE* earlier = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(earlier, nullptr);
+        std::fputs("earlier preset", earlier);
+        std::fclose(earlier);
+        {
+            const ScopedFileSizeLimit full(100);
+            EXPECT_FALSE(PresetFileWriter::write(patch, target, Existing::replace).ok());
+        }
+        EXPECT_EQ(odd.read(name), "earlier preset");
+        EXPECT_EQ(odd.names(), std::vector<std::string>{name});
+
+        const auto replaced = PresetFileWriter::write(patch, target, Existing::replace);
+        EXPECT_TRUE(replaced.ok()) << replaced.message;
+        EXPECT_EQ(odd.read(name), patch.toString().toStdString());
+        ::unlink(path.c_str());
+    }
 }

@@ -2,12 +2,10 @@
 // stops at what the file really holds, says so, and never writes the claimed length.
 #include "CraftedAudio.h"
 #include "Renderer.h"
+#include "ScopedFileSizeLimit.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace
 {
@@ -16,32 +14,6 @@ using namespace CraftedAudio;
 constexpr int heldFrames = 100; // the frames every crafted uncompressed file holds
 constexpr int tailFrames = 480;
 
-// While it lives, no file this program writes can grow past a limit (a write beyond it fails),
-// so that a render that trusts a claimed length fails fast instead of filling the disk.
-class ScopedFileSizeLimit
-{
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = std::min(bytes, previous_.rlim_max);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-
-    JUCE_DECLARE_NON_COPYABLE(ScopedFileSizeLimit)
-};
 } // namespace
 
 TEST(HeaderClaims, RenderStopsWhereTheFileEndsAndSaysSo)

@@ -1,16 +1,24 @@
 // The built cavindel-render program, run as a user would: exit codes, messages, and that a
 // failed run leaves no file behind.
 #include "CraftedAudio.h"
+#include "RawFolder.h"
+#include "ScopedFileSizeLimit.h"
 #include "TemporaryFolder.h"
+#include "common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <dirent.h>
+#include <csignal>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -21,7 +29,8 @@ struct Run
     juce::String output; // standard output and standard error together
 };
 
-Run runRender(const juce::StringArray& args)
+// fileSizeLimit: the largest file the program may write (see ScopedFileSizeLimit), 0 for none.
+Run runRender(const juce::StringArray& args, juce::int64 fileSizeLimit = 0)
 {
     // Through a shell, whose exit status tells a crash (128 + the signal) where the framework's
     // exit code would say 0; a program caught in a loop is stopped after a minute of work.
@@ -29,7 +38,13 @@ Run runRender(const juce::StringArray& args)
     command.addArray(args);
     juce::ChildProcess process;
     Run run;
-    if (!process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    std::optional<ScopedFileSizeLimit> limit;
+    if (fileSizeLimit > 0)
+        limit.emplace(static_cast<rlim_t>(fileSizeLimit));
+    const bool started =
+        process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    limit.reset();
+    if (!started)
     {
         run.output = "could not start " + command[0];
         return run;
@@ -61,6 +76,12 @@ TEST(RenderBinary, HelpAndUsageErrors)
         {{}, "no output file"},
         {{"-o", "x.wav", "--block", "0"}, "between 1"},
         {{"-o", "x.wav", "--wobble"}, "unknown option --wobble"},
+        // Parameters and programs are checked against the processor, but are the command line's.
+        {{"-o", "x.wav", "--set", "speed=3"}, "unknown parameter \"speed\""},
+        {{"-o", "x.wav", "--set", "depth=11"}, "outside"},
+        {{"-o", "x.wav", "--set", "rate=25"}, "outside"},
+        {{"-o", "x.wav", "--set-normalised", "rate=1.5"}, "normalised value 1.5 of rate is outside"},
+        {{"-o", "x.wav", "--program", "12"}, "program 12 does not exist"},
     };
     for (const auto& c : cases)
     {
@@ -110,8 +131,6 @@ TEST(RenderBinary, RefusalsExitWithOneAndWriteNothing)
     const Case cases[] = {
         {{folder.file("missing.wav").getFullPathName(), "-o", out}, "no such file"},
         {{wide.getFullPathName(), "-o", out}, "(3000 channels of 16 bits at 48000 Hz) cannot be rendered"},
-        {{"-o", out, "--set", "speed=3"}, "unknown parameter \"speed\""},
-        {{"-o", out, "--set", "depth=11"}, "outside"},
         {{"-o", folder.file("no/such/folder/out.wav").getFullPathName()}, "does not exist"},
         {{"-o", out, "--preset", foreign.getFullPathName()}, "another product"},
         {{"-o", out, "--preset", notPatch.getFullPathName()}, "not a patch"},
@@ -172,49 +191,6 @@ TEST(RenderBinary, InputCutShortIsRenderedToItsEndWithAWarning)
 
 namespace
 {
-// A folder whose name is given as bytes, made and removed with the system's own calls: the
-// framework reads names that are not valid UTF-8 into its strings wrongly (and may write past
-// the string it makes), so neither the test nor ScratchFolder's cleanup may list them through it.
-class RawFolder
-{
-public:
-    explicit RawFolder(std::string path)
-        : path_(std::move(path))
-    {
-        made_ = ::mkdir(path_.c_str(), 0755) == 0;
-    }
-
-    ~RawFolder()
-    {
-        for (const auto& name : names())
-            ::unlink((path_ + "/" + name).c_str());
-        ::rmdir(path_.c_str());
-    }
-
-    bool made() const { return made_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> result;
-        if (auto* dir = ::opendir(path_.c_str()))
-        {
-            while (auto* entry = ::readdir(dir))
-                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                    result.emplace_back(entry->d_name);
-            ::closedir(dir);
-        }
-        std::sort(result.begin(), result.end());
-        return result;
-    }
-
-private:
-    std::string path_;
-    bool made_ = false;
-
-    JUCE_DECLARE_NON_COPYABLE(RawFolder)
-};
-
 // The command line as bytes; each word is copied whole into the framework's strings, never
 // converted (see RawFolder).
 juce::StringArray asArguments(std::initializer_list<std::string> words)
@@ -281,4 +257,102 @@ TEST(RenderBinary, ReadOnlyFilesAreNotReplaced)
     EXPECT_EQ(out.loadFileAsString(), "keep me");
     EXPECT_EQ(preset.loadFileAsString(), "keep me");
     EXPECT_EQ(folder.fileNames(), juce::StringArray({"kept.zcvdp", "out.wav"}));
+}
+
+TEST(RenderBinary, ADiskThatFillsUpFailsTheRenderAndKeepsTheEarlierFile)
+{
+    TemporaryFolder folder;
+    const auto out = folder.file("out.wav");
+    const juce::StringArray args{"-q", "-o", out.getFullPathName(), "--bits", "16"};
+    const auto whole = runRender(args);
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    const auto size = out.getSize();
+
+    // Short by the last byte, by the last blocks (which a buffered writer holds until its final
+    // flush), by half, and with no room for the header.
+    for (const juce::int64 limit : {size - 1, size - 3000, size / 2, juce::int64(40)})
+    {
+        SCOPED_TRACE(limit);
+        ASSERT_TRUE(out.replaceWithText("earlier render"));
+        const auto run = runRender(args, limit);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(run.output.contains("cannot write " + out.getFullPathName())) << run.output;
+        EXPECT_EQ(out.loadFileAsString(), "earlier render");
+        EXPECT_EQ(folder.fileNames(), juce::StringArray("out.wav"));
+    }
+}
+
+TEST(RenderBinary, NamesEndingInBytesThatAreNotUtf8AreWrittenAsGiven)
+{
+    // A byte that starts a longer sequence, and two more, each ending the folder's name and
+    // standing before a name's extension.
+    TemporaryFolder folder;
+    for (const std::string odd : {"\xe0", "\xff", "\xe9"})
+    {
+        SCOPED_TRACE(juce::String::toHexString(static_cast<unsigned char>(odd[0])));
+        const RawFolder raw(folder.get().getFullPathName().toStdString() + "/x" + odd);
+        ASSERT_TRUE(raw.made());
+        const std::string render = "r" + odd + ".wav", preset = "p" + odd + ".zcvdp",
+                          again = "s" + odd + ".wav";
+
+        const auto run = runRender(asArguments(
+            {"-q", "-o", raw.file(render), "--set", "rate=1.5", "--save-preset", raw.file(preset)}));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(raw.names(), (std::vector<std::string>{preset, render}));
+        EXPECT_NE(raw.read(preset).find("zemviaPatch"), std::string::npos);
+
+        // Read back as input and preset: the names' extensions are lost to the framework's
+        // text functions, so both are recognised by what they hold.
+        const auto back = runRender(
+            asArguments({"-q", raw.file(render), "--preset", raw.file(preset), "-o", raw.file(again)}));
+        EXPECT_EQ(back.exitCode, 0) << back.output;
+        EXPECT_EQ(raw.names(), (std::vector<std::string>{preset, render, again}));
+    }
+}
+
+TEST(RenderBinary, TheLongestNamesTheDiskTakesAreWritten)
+{
+    TemporaryFolder folder;
+    const auto stem = juce::String::repeatedString("n", 244);
+    const auto out = folder.file(stem + ".wav");      // 248 bytes
+    const auto preset = folder.file(stem + ".zcvdp"); // 250 bytes
+    ASSERT_TRUE(preset.appendText(
+        "earlier preset")); // written directly: the framework's own replacement needs a longer name
+    const auto run =
+        runRender({"-q", "-o", out.getFullPathName(), "--save-preset", preset.getFullPathName(), "--force"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_GT(TemporaryFolder::readAudio(out).getNumSamples(), 0);
+    EXPECT_TRUE(preset.loadFileAsString().contains("zemviaPatch"));
+    juce::StringArray expected{out.getFileName(), preset.getFileName()};
+    expected.sort(false);
+    EXPECT_EQ(folder.fileNames(), expected);
+}
+
+TEST(RenderBinary, HangUpStopsTheRenderAndLeavesNoFile)
+{
+    // Started directly, so that the signal reaches the render itself; a long tail keeps it busy.
+    TemporaryFolder folder;
+    const auto out = folder.file("out.wav").getFullPathName().toStdString();
+    std::vector<std::string> words{CAVINDEL_RENDER_BINARY, "-q", "-o", out, "--tail", "60", "--block", "64"};
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+
+    // Once the render has begun to write, the folder holds its unfinished file.
+    const bool writing = testwait::waitFor([&folder] { return !folder.fileNames().isEmpty(); }, 60000);
+    ::kill(pid, SIGHUP);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(writing) << "the render never began to write";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_TRUE(folder.fileNames().isEmpty()) << folder.fileNames().joinIntoString(", ");
 }

@@ -154,4 +154,17 @@ TEST_F(SettingsFileTest, FailedWritesAreReportedAndDestroyNothing)
     EXPECT_TRUE(SettingsFile().write({true, 750, 919}).failed());
     EXPECT_EQ(file().getParentDirectory().loadFileAsString(), "not a folder");
 }
+TEST_F(SettingsFileTest, TheLongestNameTheDiskTakesIsWritten)
+{
+    const auto folder = file().getParentDirectory();
+    const auto longest =
+        folder.getChildFile(juce::String::repeatedString("s", 242) + ".setting"); // 250 bytes
+    ASSERT_TRUE(folder.createDirectory().wasOk());
+    const SettingsFile settings(longest);
+    const Values values{true, 750, 919};
+    const auto written = settings.write(values);
+    ASSERT_TRUE(written.wasOk()) << written.getErrorMessage();
+    EXPECT_EQ(settings.read(), values);
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFilesAndDirectories, false).size(), 1);
+}
 } // namespace

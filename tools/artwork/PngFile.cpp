@@ -1,22 +1,19 @@
 #include "PngFile.h"
 
+#include "product/ReplacementFile.h"
+
 juce::String PngFile::write(const juce::Image& image, const juce::File& target)
 {
-    juce::TemporaryFile temporary(target);
-    {
-        juce::FileOutputStream stream(temporary.getFile());
-        if (!stream.openedOk())
-            return "cannot write " + temporary.getFile().getFullPathName();
+    Zemvia::ReplacementFile temporary(target);
+    if (!temporary.openedOk())
+        return "cannot write " + target.getFullPathName() + ": " + temporary.error();
 
-        juce::PNGImageFormat png;
-        if (!png.writeImageToStream(image, stream))
-            return "cannot encode " + target.getFileName();
+    juce::PNGImageFormat png;
+    if (!png.writeImageToStream(image, temporary))
+        return "cannot encode " + target.getFileName();
 
-        stream.flush();
-        if (stream.getStatus().failed())
-            return stream.getStatus().getErrorMessage();
-    }
-    if (!temporary.overwriteTargetFileWithTemporary())
-        return "cannot replace " + target.getFullPathName();
+    const auto committed = temporary.commit();
+    if (committed.failed())
+        return "cannot write " + target.getFullPathName() + ": " + committed.getErrorMessage();
     return {};
 }

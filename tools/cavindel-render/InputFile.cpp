@@ -1,5 +1,7 @@
 #include "InputFile.h"
 
+#include "AudioFileHeader.h"
+#include "PcmFileReader.h"
 #include "ReadWatchingStream.h"
 
 #include <FLAC/stream_decoder.h>
@@ -23,32 +25,35 @@ void ignoreError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, voi
 InputFile::InputFile(const juce::File& file)
     : file_(file)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    // The format is chosen by the file's extension, as the framework's own file reader does; the
-    // reader reads through a stream that counts what it asks for and gets.
-    for (auto* format : formats)
+    auto source = file.createInputStream();
+    if (source == nullptr)
+        return;
+    const auto header = AudioFileHeader::inspect(*source);
+    if (header.refusal.isNotEmpty())
     {
-        if (!format->canHandleFile(file))
-            continue;
-        auto source = file.createInputStream();
-        if (source == nullptr)
-            continue;
-        auto stream = std::make_unique<ReadWatchingStream>(std::move(source));
-        stream_ = stream.get();
-        reader_.reset(format->createReaderFor(stream.release(), true));
-        if (reader_ == nullptr)
-            continue;
-
-        if (dynamic_cast<juce::WavAudioFormat*>(format) != nullptr ||
-            dynamic_cast<juce::AiffAudioFormat*>(format) != nullptr)
-            kind_ = Kind::uncompressed;
-        else if (dynamic_cast<juce::FlacAudioFormat*>(format) != nullptr)
-            kind_ = Kind::flac;
+        refusal_ = header.refusal;
         return;
     }
-    stream_ = nullptr;
+    warning_ = header.warning;
+    if (!source->setPosition(0))
+        return;
+
+    // The reader reads through a stream that counts what it asks for and gets.
+    auto stream = std::make_unique<ReadWatchingStream>(std::move(source));
+    stream_ = stream.get();
+    if (header.kind == AudioFileHeader::Kind::pcm)
+    {
+        reader_ = std::make_unique<PcmFileReader>(stream.release(), header.layout);
+        kind_ = Kind::uncompressed;
+    }
+    else if (header.kind == AudioFileHeader::Kind::flac)
+    {
+        juce::FlacAudioFormat flac;
+        reader_.reset(flac.createReaderFor(stream.release(), true));
+        kind_ = Kind::flac;
+    }
+    if (reader_ == nullptr)
+        stream_ = nullptr;
 }
 
 InputFile::~InputFile() = default;

@@ -17,11 +17,15 @@ class ReadWatchingStream;
 class InputFile
 {
 public:
-    // Opens the file with the reader its extension names; reader() is null when none reads it.
+    // Opens the file with the reader its content calls for, whatever its name; reader() is null
+    // when none reads it, and refusal() then says why when the file tells.
     explicit InputFile(const juce::File& file);
     ~InputFile();
 
     juce::AudioFormatReader* reader() const { return reader_.get(); }
+    const juce::String& refusal() const { return refusal_; }
+    // Read, but with something the user should know (from the file's header).
+    const juce::String& warning() const { return warning_; }
 
     // The samples per channel the file holds, never more than its header claims; -1 when that
     // cannot be found out. Reads the file: ask once the reader's format is known to be usable.
@@ -43,6 +47,8 @@ private:
     std::unique_ptr<juce::AudioFormatReader> reader_;
     ReadWatchingStream* stream_ = nullptr; // owned by the reader
     Kind kind_ = Kind::other;
+    juce::String refusal_;
+    juce::String warning_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(InputFile)
 };

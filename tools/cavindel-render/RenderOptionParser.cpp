@@ -288,15 +288,22 @@ Options:
   --layout L                 mono, mono-stereo or stereo (default: mono-stereo for a mono
                              input, stereo otherwise); the input is mixed or copied to fit
   --tail SECONDS             render this much silence after the input (default 0)
-  --bits 16|24|32            output sample format (default 32: floating point)
+  --bits 16|24|32            output sample format (default 32: floating point); 16 and 24
+                             bits are rounded to the nearest step, without dither
   -q, --quiet                print nothing but errors
   -h, --help                 show this text
 
 Order: program, channel, preset, then the --set values in the order given.
-An input that holds less audio than its header claims (cut short, or a header that lies) is
-rendered to its real end, with a warning. An existing file that you may not write (read-only)
+An input is recognised by its content, whatever its name. WAV and AIFF files of integer samples
+of any depth from 1 to 32 bits and of 32- or 64-bit floating point are read; others are refused
+with the reason. An input that holds less audio than its header claims (cut short, or a header
+that lies) is rendered to its real end, with a warning, as is a WAV file whose data chunk says 0
+bytes but holds audio to the file's end. An existing file that you may not write (read-only)
 is not replaced, as cp would not replace it.
+The output is written into a hidden file next to it and takes its name only when complete: a
+render that fails or is stopped (Ctrl-C, SIGTERM, SIGHUP) leaves an earlier file untouched.
 Exit status: 0 on success, 1 when the render failed (unreadable file, refused preset,
-unwritable output), 2 for a command line that cannot be used.
+unwritable output, full disk), 2 for a command line that cannot be used (also an unknown
+parameter, a value out of range or a program that does not exist).
 )";
 }

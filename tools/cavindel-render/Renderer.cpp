@@ -2,17 +2,17 @@
 
 #include "FixedTempoPlayHead.h"
 #include "InputFile.h"
+#include "OutputBlockWriter.h"
 #include "ParameterValueParser.h"
 #include "PresetDocument.h"
 #include "ReadOnlyFile.h"
 #include "TestSignal.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
+#include "product/ReplacementFile.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -44,16 +44,37 @@ juce::String describeCutShort(const juce::String& path, juce::int64 claimed, juc
            juce::String(claimed) + "): only those it holds are rendered";
 }
 
-// The folder a file is in, cut at the path's last "/" byte. A Linux name may hold any bytes; the
-// framework cuts paths by counting characters, which miscounts in names that are not valid UTF-8
-// and would name another folder.
-juce::File folderOf(const juce::File& file)
+// A sample that is not a number is made silence where it stands: whatever the processor makes of
+// its input, the file never holds one.
+void silenceNonFinite(juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
 {
-    const auto path = file.getFullPathName().toStdString();
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos || slash == 0)
-        return juce::File("/");
-    return juce::File(juce::String::fromUTF8(path.data(), static_cast<int>(slash)));
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto* samples = buffer.getWritePointer(c);
+        for (int i = 0; i < numSamples; ++i)
+            if (!std::isfinite(samples[i]))
+                samples[i] = 0.0f;
+    }
+}
+
+// A WAV writer into the replacement file, or null with the reason in outcome.error.
+std::unique_ptr<juce::AudioFormatWriter> openWavWriter(Zemvia::ReplacementFile& output, double sampleRate,
+                                                       int numChannels, int bits, Renderer::Outcome& outcome)
+{
+    if (!output.openedOk())
+    {
+        outcome.error = output.error();
+        return {};
+    }
+    auto stream = output.createSharedStream();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(stream.get(), sampleRate, static_cast<unsigned int>(numChannels), bits, {}, 0));
+    if (writer == nullptr)
+        outcome.error = "WAV does not take this format";
+    else
+        stream.release(); // the writer owns it now
+    return writer;
 }
 
 juce::String refuseToReplace(const juce::File& target)
@@ -75,9 +96,9 @@ juce::String checkOutput(const juce::File& target)
         return "the output is written as WAV: name it with .wav, not " + path;
     if (target.isDirectory())
         return "cannot write " + path + ": it is a folder";
-    if (!folderOf(target).isDirectory())
-        return "cannot write " + path + ": the folder " + folderOf(target).getFullPathName() +
-               " does not exist";
+    if (!Zemvia::ReplacementFile::folderOf(target).isDirectory())
+        return "cannot write " + path + ": the folder " +
+               Zemvia::ReplacementFile::folderOf(target).getFullPathName() + " does not exist";
     return refuseToReplace(target);
 }
 } // namespace
@@ -147,6 +168,7 @@ bool Renderer::configureProcessor(const RenderOptions& options, Outcome& outcome
         {
             outcome.error = "program " + juce::String(options.program) + " does not exist (0 to " +
                             juce::String(processor_->getNumPrograms() - 1) + ")";
+            outcome.commandLineUnusable = true;
             return false;
         }
         processor_->setCurrentProgram(options.program);
@@ -179,12 +201,14 @@ bool Renderer::configureProcessor(const RenderOptions& options, Outcome& outcome
                 names.add(ParameterValueParser::nameOf(*p));
             outcome.error = "unknown parameter \"" + setting.name + "\"; the parameters are " +
                             names.joinIntoString(", ");
+            outcome.commandLineUnusable = true;
             return false;
         }
         const auto value = ParameterValueParser::parse(*parameter, setting.value, setting.normalised);
         if (!value.ok())
         {
             outcome.error = value.error;
+            outcome.commandLineUnusable = true;
             return false;
         }
         parameter->beginChangeGesture();
@@ -221,9 +245,14 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         reader = input->reader();
         if (reader == nullptr)
         {
-            outcome.error = "cannot read " + path + ": not a readable WAV, AIFF or FLAC file";
+            outcome.error =
+                "cannot read " + path + ": " +
+                (input->refusal().isNotEmpty() ? input->refusal()
+                                               : juce::String("not a readable WAV, AIFF or FLAC file"));
             return outcome;
         }
+        if (input->warning().isNotEmpty())
+            outcome.warnings.add(path + ": " + input->warning());
         if (reader->numChannels < 1 ||
             !(reader->sampleRate >= 1000.0 && reader->sampleRate <= maxSampleRate) ||
             reader->lengthInSamples < 0 || bytesPerFrame(*reader) > maxBytesPerFrame)
@@ -259,7 +288,6 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     outcome.error = checkOutput(target);
     if (!outcome.ok())
         return outcome;
-    const auto folder = folderOf(target);
     if (options.savePresetFile != juce::File())
     {
         outcome.error = PresetDocument::checkWritable(options.savePresetFile, options.force);
@@ -306,34 +334,18 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     processor_->setRateAndBufferSizeDetails(stats.sampleRate, blockSize);
     processor_->prepareToPlay(stats.sampleRate, blockSize);
 
-    // The temporary file lives next to the target, so the final rename stays on one disk.
-    const juce::TemporaryFile temporary(
-        target,
-        folder.getNonexistentChildFile(
-            "cavindel-render_temp" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt()),
-            ".wav", false));
-    std::unique_ptr<juce::AudioFormatWriter> writer;
+    // Written into a hidden file next to the target, which takes the target's name only once
+    // everything has been written, closed and delivered.
+    Zemvia::ReplacementFile output(target);
+    auto writer = openWavWriter(output, stats.sampleRate, numOut, options.bitsPerSample, outcome);
+    if (writer == nullptr)
     {
-        auto stream = std::make_unique<juce::FileOutputStream>(temporary.getFile());
-        if (stream->failedToOpen())
-        {
-            processor_->releaseResources();
-            processor_->setPlayHead(nullptr);
-            outcome.error = "cannot write " + targetPath + ": " + stream->getStatus().getErrorMessage();
-            return outcome;
-        }
-        juce::WavAudioFormat wav;
-        writer.reset(wav.createWriterFor(stream.get(), stats.sampleRate, static_cast<unsigned int>(numOut),
-                                         options.bitsPerSample, {}, 0));
-        if (writer == nullptr)
-        {
-            processor_->releaseResources();
-            processor_->setPlayHead(nullptr);
-            outcome.error = "cannot write " + targetPath + ": WAV does not take this format";
-            return outcome;
-        }
-        stream.release(); // the writer owns it now
+        processor_->releaseResources();
+        processor_->setPlayHead(nullptr);
+        outcome.error = "cannot write " + targetPath + ": " + outcome.error;
+        return outcome;
     }
+    OutputBlockWriter blockWriter(*writer, numOut, blockSize, options.bitsPerSample);
 
     const auto tailSamples = static_cast<juce::int64>(std::llround(options.tailSeconds * stats.sampleRate));
     const juce::int64 total = stats.inputSamples + tailSamples;
@@ -390,10 +402,11 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
 
         for (int c = 0; c < numOut; ++c)
             stats.output.add(view.getReadPointer(c), n);
+        silenceNonFinite(view, numOut, n);
 
-        if (!writer->writeFromAudioSampleBuffer(view, 0, n))
+        if (!blockWriter.write(view, n))
         {
-            outcome.error = "cannot write " + targetPath + ": writing failed (is the disk full?)";
+            outcome.error = "cannot write " + targetPath + ": " + output.error();
             break;
         }
         stats.renderedSamples = position + n;
@@ -413,20 +426,19 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     processor_->releaseResources();
     processor_->setPlayHead(nullptr);
 
-    // Closing the writer completes the WAV header; only then may the file take the target's name.
-    const bool flushed = writer->flush();
+    // Closing the writer completes the WAV header; every byte of it is checked.
     writer.reset();
     if (!outcome.ok())
-        return outcome; // the temporary file is deleted on the way out
+        return outcome; // the hidden file is removed on the way out
 
-    if (!flushed)
+    if (output.error().isNotEmpty())
     {
-        outcome.error = "cannot write " + targetPath + ": writing failed (is the disk full?)";
+        outcome.error = "cannot write " + targetPath + ": " + output.error();
         return outcome;
     }
     // Writes into a file whose folder was deleted still succeed, so only now can it be noticed;
     // checked before anything else is saved for a render that cannot be delivered.
-    if (!temporary.getFile().existsAsFile())
+    if (!output.isStillNamed())
     {
         outcome.error = "cannot write " + targetPath + ": its folder was removed during the render";
         return outcome;
@@ -436,8 +448,11 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         outcome.warnings.add("the output peaks above full scale (" + juce::String(stats.output.peak, 2) +
                              "); at " + juce::String(options.bitsPerSample) +
                              " bits it is clipped (lower the level, or write 32-bit floating point)");
+    if (stats.input.nonFinite > 0)
+        outcome.warnings.add(juce::String(stats.input.nonFinite) + " input samples were not finite numbers");
     if (stats.output.nonFinite > 0)
-        outcome.warnings.add(juce::String(stats.output.nonFinite) + " output samples were not finite");
+        outcome.warnings.add(juce::String(stats.output.nonFinite) +
+                             " output samples were not finite numbers and were written as silence");
 
     if (options.savePresetFile != juce::File())
     {
@@ -454,10 +469,8 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     outcome.error = refuseToReplace(target);
     if (!outcome.ok())
         return outcome;
-    // Renamed by the bytes of both names: the framework's own move first compares the names as
-    // text, which takes two different names that are not valid UTF-8 for one and moves nothing.
-    if (std::rename(temporary.getFile().getFullPathName().toRawUTF8(), targetPath.toRawUTF8()) != 0)
-        outcome.error = "cannot write " + targetPath + ": the finished file could not be moved into place (" +
-                        juce::String(std::strerror(errno)) + ")";
+    const auto committed = output.commit();
+    if (committed.failed())
+        outcome.error = "cannot write " + targetPath + ": " + committed.getErrorMessage();
     return outcome;
 }

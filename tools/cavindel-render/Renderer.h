@@ -46,7 +46,8 @@ public:
 
     struct Outcome
     {
-        juce::String error; // empty on success
+        juce::String error;               // empty on success
+        bool commandLineUnusable = false; // the error lies in the command line, not in a file
         juce::StringArray warnings;
         juce::StringArray notes; // what was applied (program, preset, parameters)
         Statistics statistics;

@@ -21,6 +21,8 @@ extern "C" void onInterrupt(int)
         activeRenderer->requestCancel();
 }
 
+constexpr int stoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 constexpr int exitRenderFailed = 1;
 constexpr int exitUsage = 2;
 } // namespace
@@ -56,15 +58,16 @@ int main(int argc, char* argv[])
     }
 
     activeRenderer = &renderer;
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    // A closed terminal ends the render as Ctrl-C does: cleanly, with no file left behind.
+    for (const int signal : stoppingSignals)
+        std::signal(signal, onInterrupt);
 
     ProgressBar bar(stdout, !options.quiet && ProgressBar::streamIsTerminal(stdout));
     const auto outcome = renderer.render(options, [&bar](double done) { bar.update(done); });
     bar.finish();
 
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    for (const int signal : stoppingSignals)
+        std::signal(signal, SIG_DFL);
     activeRenderer = nullptr;
 
     for (const auto& warning : outcome.warnings)
@@ -73,7 +76,7 @@ int main(int argc, char* argv[])
     if (!outcome.ok())
     {
         std::fprintf(stderr, "cavindel-render: %s\n", outcome.error.toRawUTF8());
-        return exitRenderFailed;
+        return outcome.commandLineUnusable ? exitUsage : exitRenderFailed;
     }
 
     if (!options.quiet)

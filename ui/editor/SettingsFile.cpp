@@ -2,6 +2,7 @@
 
 #include "product/ProductFolders.h"
 #include "product/ProductInformation.h"
+#include "product/ReplacementFile.h"
 #include "product/SafeXmlReader.h"
 
 namespace Zemvia
@@ -71,9 +72,11 @@ juce::Result SettingsFile::write(const Values& values) const
         return juce::Result::fail("The settings could not be saved: the folder " +
                                   file_.getParentDirectory().getFullPathName() + " could not be created.");
 
-    // The framework writes a temporary file next to ours and renames it over the old one only
-    // once it is complete, so a failure keeps the previous settings whole.
-    if (!createXml(values).writeTo(file_))
+    // Written into a short hidden file next to ours, renamed over the old one only once it is
+    // complete: a failure keeps the previous settings whole, and any name the disk takes works.
+    ReplacementFile temporary(file_);
+    createXml(values).writeTo(temporary);
+    if (temporary.commit().failed())
         return juce::Result::fail("The settings could not be saved to " + path + ".");
     return juce::Result::ok();
 }

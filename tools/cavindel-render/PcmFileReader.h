@@ -1,0 +1,31 @@
+#pragma once
+
+#include "PcmLayout.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+// Reads the samples of a WAV or AIFF file as its PcmLayout describes them: integers of any
+// depth from 1 to 32 bits in containers of 1 to 4 bytes (left-justified, as both formats store
+// them), and floating point of 32 or 64 bits. An integer is read from its whole container as
+// other audio tools read it, value over 2^(container bits - 1), so every 16- and 24-bit value
+// comes out exactly as it went in. Delivers floating point; frames the file does not have are
+// silence, and the reader asks its stream for exactly the bytes of the frames it reads.
+class PcmFileReader : public juce::AudioFormatReader
+{
+public:
+    // Owns the stream.
+    PcmFileReader(juce::InputStream* stream, const PcmLayout& layout);
+
+    bool readSamples(int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                     juce::int64 startSampleInFile, int numSamples) override;
+
+private:
+    float decode(const unsigned char* sample) const;
+
+    PcmLayout layout_;
+    juce::HeapBlock<unsigned char> bytes_;
+
+    static constexpr int framesPerRead = 4096;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PcmFileReader)
+};
