@@ -9,6 +9,11 @@
 
 namespace Zemvia
 {
+PresetFolderContents PresetFolderScanner::scan(const juce::File& folder, const juce::String& pattern)
+{
+    return scan(folder, pattern, Limits());
+}
+
 PresetFolderContents PresetFolderScanner::scan(const juce::File& folder, const juce::String& pattern,
                                                const Limits& limits)
 {
@@ -83,8 +88,11 @@ void PresetFolderScanner::listDeferredLinks()
 std::vector<PresetFolderScanner::Named> PresetFolderScanner::readFolder(const juce::File& folder)
 {
     std::vector<Named> entries;
-    const std::unique_ptr<DIR, decltype(&::closedir)> dir(::opendir(folder.getFullPathName().toRawUTF8()),
-                                                          &::closedir);
+    struct Closer
+    {
+        void operator()(DIR* dir) const { ::closedir(dir); }
+    };
+    const std::unique_ptr<DIR, Closer> dir(::opendir(folder.getFullPathName().toRawUTF8()));
     if (dir == nullptr)
         return entries;
 
@@ -142,14 +150,19 @@ bool PresetFolderScanner::isInsideTree(const juce::File& folder) const
 
 void PresetFolderScanner::removeUnlisted(PresetFolderContents& contents) const
 {
-    // Moving a child keeps the addresses of its own children: they are looked up below.
+    // Moving a child keeps the addresses of its own children, which are looked up in turn.
     std::vector<PresetFolderContents> listed;
     for (auto& child : contents.subFolders)
-        if (unlisted_.count(&child) == 0)
-            listed.push_back(std::move(child));
-    contents.subFolders = std::move(listed);
-    for (auto& child : contents.subFolders)
+    {
+        if (unlisted_.count(&child) != 0)
+            continue;
         removeUnlisted(child);
+        // After a cut-short scan an empty folder may merely be unread: it is not shown as empty.
+        if (exhausted_ && child.presets.isEmpty() && child.subFolders.empty())
+            continue;
+        listed.push_back(std::move(child));
+    }
+    contents.subFolders = std::move(listed);
 }
 
 void PresetFolderScanner::sortNaturally(std::vector<Named>& entries)

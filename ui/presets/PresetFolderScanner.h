@@ -51,8 +51,9 @@ public:
     };
 
     // pattern: a wildcard such as "*.zcvdp", matched with the platform's case rules.
+    static PresetFolderContents scan(const juce::File& folder, const juce::String& pattern);
     static PresetFolderContents scan(const juce::File& folder, const juce::String& pattern,
-                                     const Limits& limits = {});
+                                     const Limits& limits);
 
 private:
     struct Named
