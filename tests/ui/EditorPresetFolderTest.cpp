@@ -81,6 +81,8 @@ TEST_F(EditorOverAnOddPresetFolder, APipeAndALinkToAHugeTreeNeitherStallNorShowI
     ASSERT_TRUE(testwait::waitFor([&] { return editor->isShowing(); }));
     auto& list = *editor->topPanel_->presetList_;
 
+    ASSERT_EQ(list.getPresetFiles().size(), 2)
+        << "listed: " << list.getPresetFiles().getLast().getFullPathName();
     ASSERT_EQ(list.getPresetFiles(), juce::Array<juce::File>({b, d}));
     EXPECT_EQ(list.getComboBox().getText(), "B*") << "the slot's values are not yet those of B";
     list.getNextButton().triggerClick();

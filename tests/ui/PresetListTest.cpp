@@ -215,8 +215,10 @@ TEST_F(PresetListTest, OnlyRegularFilesAreListedAndTheStepsPassOverTheRest)
 
     auto list = makeList();
 
-    ASSERT_EQ(list->getPresetFiles(),
-              juce::Array<juce::File>({folder.getChildFile("B.zcvdp"), folder.getChildFile("D.zcvdp")}));
+    juce::StringArray listed;
+    for (const auto& file : list->getPresetFiles())
+        listed.add(file.getRelativePathFrom(folder));
+    ASSERT_EQ(listed, juce::StringArray({"B.zcvdp", "D.zcvdp"}));
     list->getNextButton().triggerClick();
     presettest::runMessages();
     EXPECT_EQ(list->getComboBox().getText(), "D");

@@ -145,7 +145,7 @@ bool PresetFolderScanner::enter(const DiskEntry& folder)
 
 bool PresetFolderScanner::isInsideTree(const juce::File& folder) const
 {
-    return resolvedPath(folder).startsWith(rootPath_ + "/");
+    return rootPath_.isNotEmpty() && resolvedPath(folder).startsWith(rootPath_ + "/");
 }
 
 void PresetFolderScanner::removeUnlisted(PresetFolderContents& contents) const
