@@ -230,7 +230,7 @@ private:
     {
         const auto file = presetFolder().getChildFile(path);
         if (const int index = indexOfFile(file); index >= 0)
-            return {index, file};
+            return {index, presetFiles_[index]};
         if (path.isNotEmpty() && file.hasFileExtension(audioProcessor_.presetFileExtension_) &&
             DiskEntry::of(file).isRegularFile())
             return {-1, file};
