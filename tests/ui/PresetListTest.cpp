@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -182,6 +183,146 @@ TEST_F(PresetListTest, LinksThatLeadNowhereAreNoPresets)
     for (const auto& file : list->getPresetFiles())
         names.add(file.getFileName());
     EXPECT_EQ(names, juce::StringArray({"Empty.zcvdp", "Linked.zcvdp", "Real.zcvdp"}));
+}
+
+// A pipe named like a preset blocks whoever opens it until something writes to it: the list must
+// learn what a name is without opening it, and neither choosing nor stepping may reach one.
+TEST_F(PresetListTest, OnlyRegularFilesAreListedAndTheStepsPassOverTheRest)
+{
+    presetWithMix("B.zcvdp", "0.20000");
+    presetWithMix("D.zcvdp", "0.40000");
+    const auto outsidePipe = user.roots().base().getChildFile("pipe");
+    const auto link = [this](const juce::String& target, const char* name)
+    { return ::symlink(target.toRawUTF8(), folder.getChildFile(name).getFullPathName().toRawUTF8()) == 0; };
+    const struct
+    {
+        const char* name;
+        std::function<bool()> make;
+    } others[] = {
+        {"a pipe",
+         [&] { return ::mkfifo(folder.getChildFile("C0.zcvdp").getFullPathName().toRawUTF8(), 0600) == 0; }},
+        {"a link to a pipe",
+         [&]
+         {
+             return ::mkfifo(outsidePipe.getFullPathName().toRawUTF8(), 0600) == 0 &&
+                    link(outsidePipe.getFullPathName(), "C1.zcvdp");
+         }},
+        {"a link to a device", [&] { return link("/dev/null", "C2.zcvdp"); }},
+    };
+    for (const auto& other : others)
+        ASSERT_TRUE(other.make()) << other.name;
+    setActivePath("B.zcvdp");
+
+    auto list = makeList();
+
+    juce::StringArray listed;
+    for (const auto& file : list->getPresetFiles())
+        listed.add(file.getRelativePathFrom(folder));
+    ASSERT_EQ(listed, juce::StringArray({"B.zcvdp", "D.zcvdp"}));
+    list->getNextButton().triggerClick();
+    presettest::runMessages();
+    EXPECT_EQ(list->getComboBox().getText(), "D");
+    EXPECT_NEAR(parameter(kMix), 0.4f, 1e-6f);
+    list->getPreviousButton().triggerClick();
+    presettest::runMessages();
+    list->refreshModifiedMark();
+    EXPECT_EQ(list->getComboBox().getText(), "B");
+    EXPECT_NEAR(parameter(kMix), 0.2f, 1e-6f);
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+// Links make a tree a graph: the list shows each folder once, under its own name, follows a link
+// inside the preset folder to a folder it would not reach otherwise, and follows none out of it
+// (a link to the root folder or a home folder would be read at every press on the list).
+TEST_F(PresetListTest, EachFolderIsListedOnceAndLinksOutOfThePresetFolderAreNotFollowed)
+{
+    const auto link = [this](const juce::String& target, const juce::String& name)
+    {
+        ASSERT_EQ(::symlink(target.toRawUTF8(), folder.getChildFile(name).getFullPathName().toRawUTF8()), 0)
+            << name;
+    };
+    preset("Bass/b.zcvdp");
+    link("Bass", "Another Bass");
+    // Every level links to the next one three times: 3^5 ways to the last level.
+    for (int level = 1; level <= 6; ++level)
+    {
+        preset("Web/" + juce::String(level) + "/w" + juce::String(level) + ".zcvdp");
+        for (const auto* name : {"x", "y", "z"})
+            if (level < 6)
+                link("../" + juce::String(level + 1), "Web/" + juce::String(level) + "/" + name);
+    }
+    preset("Deep/1/2/3/4/5/6/7/8/9/Nine.zcvdp");
+    link("Deep/1/2/3/4/5/6/7/8/9", "Shortcut");
+
+    const auto elsewhere = user.roots().base().getChildFile("Elsewhere");
+    presettest::writePreset(*processor, elsewhere.getChildFile("Outside.zcvdp"));
+    presettest::writePreset(*processor, elsewhere.getChildFile("Inner/Further.zcvdp"));
+    link(elsewhere.getFullPathName(), "Library");
+    link(user.roots().base().getFullPathName(), "Home");
+    link(elsewhere.getChildFile("Outside.zcvdp").getFullPathName(), "Single.zcvdp");
+
+    auto list = makeList();
+
+    juce::StringArray listed;
+    for (const auto& file : list->getPresetFiles())
+        listed.add(file.getRelativePathFrom(folder));
+    EXPECT_EQ(listed, juce::StringArray({"Bass/b.zcvdp", "Shortcut/Nine.zcvdp", "Web/1/w1.zcvdp",
+                                         "Web/2/w2.zcvdp", "Web/3/w3.zcvdp", "Web/4/w4.zcvdp",
+                                         "Web/5/w5.zcvdp", "Web/6/w6.zcvdp", "Single.zcvdp"}));
+    const std::vector<MenuEntry> expectedRoot{{"Bass", 0, true, true},
+                                              {"Deep", 0, true, true},
+                                              {"Shortcut", 0, true, true},
+                                              {"Web", 0, true, true},
+                                              {"Single", 9, true, false}};
+    EXPECT_EQ(entriesOf(*list->getComboBox().getRootMenu()), expectedRoot);
+}
+
+// The scan stops at its limits whatever the disk holds, and lists what it found until then.
+TEST_F(PresetListTest, AScanCutShortListsWhatItFound)
+{
+    for (const auto* path : {"t1.zcvdp", "t2.zcvdp", "t3.zcvdp", "A/a1.zcvdp", "A/a2.zcvdp", "A/a3.zcvdp",
+                             "B/b1.zcvdp", "B/b2.zcvdp", "B/b3.zcvdp"})
+        preset(path);
+    using Scanner = Zemvia::PresetFolderScanner;
+    const auto allPresets = [](const Zemvia::PresetFolderContents& contents)
+    {
+        juce::Array<juce::File> files;
+        std::function<void(const Zemvia::PresetFolderContents&)> collect =
+            [&](const Zemvia::PresetFolderContents& c)
+        {
+            for (const auto& sub : c.subFolders)
+                collect(sub);
+            files.addArray(c.presets);
+        };
+        collect(contents);
+        return files;
+    };
+    const struct
+    {
+        const char* name;
+        Scanner::Limits limits;
+        int mostListed;
+    } cases[] = {
+        {"no limit reached", {}, 9},
+        {"entries", {7, juce::RelativeTime::seconds(60.0)}, 7},
+        {"time", {100000, juce::RelativeTime()}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto contents = Scanner::scan(folder, "*.zcvdp", c.limits);
+        const auto files = allPresets(contents);
+        EXPECT_EQ(contents.complete, c.mostListed == 9);
+        EXPECT_LE(files.size(), c.mostListed);
+        if (c.mostListed > 0)
+        {
+            EXPECT_GT(files.size(), 0);
+        }
+        for (const auto& file : files)
+            EXPECT_TRUE(file.isAChildOf(folder) && file.existsAsFile()) << file.getFullPathName();
+        for (const auto& sub : contents.subFolders)
+            EXPECT_FALSE(sub.presets.isEmpty()) << "a folder not read is not shown as empty: " << sub.name;
+    }
 }
 
 TEST_F(PresetListTest, ThousandsOfPresetsAreAllListedInNaturalOrder)

@@ -227,6 +227,48 @@ TEST_F(PresetMenuTest, SaveAsAddsTheExtensionAndAsksBeforeReplacing)
     }
 }
 
+// Whatever file the save dialog answers with (a name typed with "../", another folder, a folder
+// the list does not show), the list then names the file just written: never "Init" or another
+// preset the values did not come from.
+TEST_F(PresetMenuTest, AfterSaveAsTheListNamesTheFileThatWasWritten)
+{
+    presettest::writePreset(*processor, folder.getChildFile("Init.zcvdp"));
+    ASSERT_TRUE(user.roots().desktop().createDirectory());
+    const struct
+    {
+        juce::File chosen;
+        juce::File written;
+    } cases[] = {
+        {folder.getChildFile("../Escaped2"), folder.getParentDirectory().getChildFile("Escaped2.zcvdp")},
+        {folder.getChildFile("Sub/../../../Escaped3"),
+         folder.getParentDirectory().getParentDirectory().getChildFile("Escaped3.zcvdp")},
+        {user.roots().desktop().getChildFile("Elsewhere"),
+         user.roots().desktop().getChildFile("Elsewhere.zcvdp")},
+        {folder.getChildFile(".Hidden/Secret"), folder.getChildFile(".Hidden/Secret.zcvdp")},
+    };
+    float mix = 0.1f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.written.getFullPathName());
+        saveDialogs.clear();
+        setMix(mix += 0.1f);
+
+        menu->handleMenuResult(Menu::savePresetAsItem);
+        saveDialogs.at(0)(c.chosen);
+
+        ASSERT_TRUE(c.written.existsAsFile());
+        EXPECT_FALSE(processor->differsFromPatch(juce::parseXML(c.written).get()));
+        EXPECT_EQ(activePath(), c.written.getFullPathName());
+        EXPECT_EQ(list().getComboBox().getText(), c.written.getFileNameWithoutExtension());
+        EXPECT_EQ(list().getComboBox().getSelectedItemIndex(), -1);
+
+        setMix(0.95f);
+        list().refreshModifiedMark();
+        EXPECT_EQ(list().getComboBox().getText(), c.written.getFileNameWithoutExtension() + "*");
+    }
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
 TEST_F(PresetMenuTest, CancelledSaveAsChangesNothing)
 {
     menu->handleMenuResult(Menu::savePresetAsItem);

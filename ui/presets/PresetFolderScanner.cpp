@@ -4,104 +4,177 @@
 #include <cstdlib>
 #include <memory>
 
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-#include <climits>
+#include <dirent.h>
 #include <stdlib.h>
-#endif
 
 namespace Zemvia
 {
 PresetFolderContents PresetFolderScanner::scan(const juce::File& folder, const juce::String& pattern)
 {
+    return scan(folder, pattern, Limits());
+}
+
+PresetFolderContents PresetFolderScanner::scan(const juce::File& folder, const juce::String& pattern,
+                                               const Limits& limits)
+{
     PresetFolderContents contents;
     contents.name = folder.getFileName();
-    if (!folder.isDirectory())
+    const auto root = DiskEntry::of(folder);
+    if (!root.isFolder())
         return contents;
 
-    juce::StringArray foldersAbove{resolvedPath(folder)};
-    scanInto(contents, folder, pattern, 0, foldersAbove);
+    PresetFolderScanner scanner(folder, pattern, limits);
+    scanner.enter(root);
+    scanner.listFolder(contents, folder, 0);
+    scanner.listDeferredLinks();
+    scanner.removeUnlisted(contents);
+    contents.complete = !scanner.exhausted_;
     return contents;
 }
 
-void PresetFolderScanner::scanInto(PresetFolderContents& contents, const juce::File& folder,
-                                   const juce::String& pattern, int depth, juce::StringArray& foldersAbove)
+PresetFolderScanner::PresetFolderScanner(const juce::File& root, const juce::String& pattern,
+                                         const Limits& limits)
+    : pattern_(pattern)
+    , limits_(limits)
+    , rootPath_(resolvedPath(root))
+    , startMs_(juce::Time::getMillisecondCounterHiRes())
+    , ignoreCase_(!juce::File::areFileNamesCaseSensitive())
 {
-    const bool ignoreCase = !juce::File::areFileNamesCaseSensitive();
-    juce::Array<juce::File> subFolders;
+}
 
-    // The iterator already knows whether an entry is a folder or hidden: no further look-up per
-    // file.
-    for (const auto& entry :
-         juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories))
+void PresetFolderScanner::listFolder(PresetFolderContents& contents, const juce::File& folder, int depth)
+{
+    unlisted_.erase(&contents);
+    auto entries = readFolder(folder);
+    sortNaturally(entries);
+
+    std::vector<const Named*> subFolders;
+    for (const auto& named : entries)
     {
-        if (entry.isHidden())
-            continue;
-        const auto& file = entry.getFile();
-        if (entry.isDirectory())
-        {
-            if (depth < maxDepth)
-                subFolders.add(file);
-        }
-        else if (file.getFileName().matchesWildcard(pattern, ignoreCase) && !isBrokenLink(entry))
-        {
-            contents.presets.add(file);
-        }
+        if (named.entry.isRegularFile() && named.name.matchesWildcard(pattern_, ignoreCase_))
+            contents.presets.add(named.file);
+        else if (named.entry.isFolder() && depth < maxDepth &&
+                 (!named.entry.isLink || isInsideTree(named.file)))
+            subFolders.push_back(&named);
     }
 
-    sortNaturally(subFolders);
-    sortNaturally(contents.presets);
-
-    for (const auto& subFolder : subFolders)
+    // All children first: the vector must not move once links to its elements wait for later.
+    contents.subFolders.resize(subFolders.size());
+    for (size_t i = 0; i < subFolders.size(); ++i)
     {
-        const auto path = resolvedPath(subFolder);
-        if (foldersAbove.contains(path))
-            continue; // a link back up the tree would list the same presets again and again
+        auto& child = contents.subFolders[i];
+        child.name = subFolders[i]->name;
+        unlisted_.insert(&child);
+        if (subFolders[i]->entry.isLink)
+            deferred_.push_back({&child, subFolders[i]->file, depth + 1});
+    }
+    for (size_t i = 0; i < subFolders.size() && !exhausted_; ++i)
+        if (!subFolders[i]->entry.isLink && enter(subFolders[i]->entry))
+            listFolder(contents.subFolders[i], subFolders[i]->file, depth + 1);
+}
 
-        PresetFolderContents child;
-        child.name = subFolder.getFileName();
-        foldersAbove.add(path);
-        scanInto(child, subFolder, pattern, depth + 1, foldersAbove);
-        foldersAbove.remove(foldersAbove.size() - 1);
-        contents.subFolders.push_back(std::move(child));
+void PresetFolderScanner::listDeferredLinks()
+{
+    // In the order met; a link found in a linked folder joins the end of the queue.
+    while (!deferred_.empty() && !exhausted_)
+    {
+        const auto next = deferred_.front();
+        deferred_.pop_front();
+        if (enter(DiskEntry::of(next.folder)))
+            listFolder(*next.contents, next.folder, next.depth);
     }
 }
 
-void PresetFolderScanner::sortNaturally(juce::Array<juce::File>& files)
+std::vector<PresetFolderScanner::Named> PresetFolderScanner::readFolder(const juce::File& folder)
 {
-    // Names taken once: the comparison runs n log n times.
-    struct Named
+    std::vector<Named> entries;
+    struct Closer
     {
-        juce::String name;
-        juce::File file;
+        void operator()(DIR* dir) const { ::closedir(dir); }
     };
-    std::vector<Named> named;
-    named.reserve(static_cast<size_t>(files.size()));
-    for (const auto& file : files)
-        named.push_back({file.getFileName(), file});
+    const std::unique_ptr<DIR, Closer> dir(::opendir(folder.getFullPathName().toRawUTF8()));
+    if (dir == nullptr)
+        return entries;
 
-    std::sort(named.begin(), named.end(),
+    while (const auto* record = ::readdir(dir.get()))
+    {
+        if (!countEntry())
+            break;
+        const auto name = juce::String::fromUTF8(record->d_name);
+        if (name.startsWithChar('.')) // hidden, and the folder itself and its parent
+            continue;
+        const auto file = folder.getChildFile(name);
+        entries.push_back({name, file, entryOf(file, record->d_type)});
+    }
+    return entries;
+}
+
+DiskEntry PresetFolderScanner::entryOf(const juce::File& file, unsigned char recordType)
+{
+    // Most file systems name the type in the folder itself: a folder of presets is read without
+    // one look-up per file. Folders are looked up for their identity.
+    DiskEntry entry;
+    switch (recordType)
+    {
+        case DT_REG:
+            entry.kind = DiskEntry::Kind::regularFile;
+            return entry;
+        case DT_FIFO:
+        case DT_SOCK:
+        case DT_CHR:
+        case DT_BLK:
+            entry.kind = DiskEntry::Kind::other;
+            return entry;
+        default: // a folder, a link, or a file system that does not say
+            return DiskEntry::of(file);
+    }
+}
+
+bool PresetFolderScanner::countEntry()
+{
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - startMs_;
+    if (++entries_ > limits_.maxEntries || elapsedMs > limits_.maxTime.inMilliseconds())
+        exhausted_ = true;
+    return !exhausted_;
+}
+
+bool PresetFolderScanner::enter(const DiskEntry& folder)
+{
+    return folder.isFolder() && entered_.insert(folder.identity).second;
+}
+
+bool PresetFolderScanner::isInsideTree(const juce::File& folder) const
+{
+    return rootPath_.isNotEmpty() && resolvedPath(folder).startsWith(rootPath_ + "/");
+}
+
+void PresetFolderScanner::removeUnlisted(PresetFolderContents& contents) const
+{
+    // Moving a child keeps the addresses of its own children, which are looked up in turn.
+    std::vector<PresetFolderContents> listed;
+    for (auto& child : contents.subFolders)
+    {
+        if (unlisted_.count(&child) != 0)
+            continue;
+        removeUnlisted(child);
+        // After a cut-short scan an empty folder may merely be unread: it is not shown as empty.
+        if (exhausted_ && child.presets.isEmpty() && child.subFolders.empty())
+            continue;
+        listed.push_back(std::move(child));
+    }
+    contents.subFolders = std::move(listed);
+}
+
+void PresetFolderScanner::sortNaturally(std::vector<Named>& entries)
+{
+    std::sort(entries.begin(), entries.end(),
               [](const Named& a, const Named& b) { return a.name.compareNatural(b.name, false) < 0; });
-
-    files.clearQuick();
-    for (auto& entry : named)
-        files.add(std::move(entry.file));
 }
 
-bool PresetFolderScanner::isBrokenLink(const juce::DirectoryEntry& entry)
+juce::String PresetFolderScanner::resolvedPath(const juce::File& file)
 {
-    // The iterator reports an entry it cannot follow as empty: only empty entries are looked at
-    // again, so the scan stays one read of the folder.
-    return entry.getFileSize() == 0 && !entry.getFile().existsAsFile();
-}
-
-juce::String PresetFolderScanner::resolvedPath(const juce::File& folder)
-{
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     const std::unique_ptr<char, decltype(&std::free)> resolved(
-        ::realpath(folder.getFullPathName().toRawUTF8(), nullptr), &std::free);
-    if (resolved != nullptr)
-        return juce::String::fromUTF8(resolved.get());
-#endif
-    return folder.getLinkedTarget().getFullPathName();
+        ::realpath(file.getFullPathName().toRawUTF8(), nullptr), &std::free);
+    return resolved != nullptr ? juce::String::fromUTF8(resolved.get()) : juce::String();
 }
 } // namespace Zemvia

@@ -6,6 +6,7 @@
 #include "ui/kit/ButtonNext.h"
 #include "ui/kit/ButtonPrev.h"
 #include "ui/kit/MenuCloseRepaint.h"
+#include "ui/presets/DiskEntry.h"
 #include "ui/presets/PresetDialogs.h"
 #include "ui/presets/PresetDocumentCache.h"
 #include "ui/presets/PresetFolderScanner.h"
@@ -26,7 +27,9 @@ namespace Zemvia::List
 // A channel's preset path is either a full path or a name relative to the user preset folder
 // (every slot starts with "Black Hole.zcvdp"). Files are read only through the processor's
 // preset reader, and a file that is not a preset of this product never becomes a channel's
-// preset path.
+// preset path. A channel whose preset file lies outside the list (saved elsewhere with "Save
+// Preset As...") shows that file's name with no item chosen: the list never names a preset the
+// values did not come from.
 template <typename Processor, typename Editor>
 class Preset : public juce::Component
 {
@@ -106,19 +109,17 @@ public:
         addFolderToMenu(*comboBox_->getRootMenu(), contents, counter, presetFiles_);
         indexPresetFiles();
 
-        comboBox_->setSelectedItemIndex(indexOfPresetPath(activePresetPath()), juce::dontSendNotification);
+        const auto shown = shownPreset(activePresetPath());
+        comboBox_->setSelectedItemIndex(shown.index, juce::dontSendNotification);
+        if (shown.index < 0 && shown.file != juce::File())
+            comboBox_->setText(shown.file.getFileNameWithoutExtension(), juce::dontSendNotification);
         updateNavigationButtons(comboBox_->getSelectedItemIndex());
         refreshModifiedMark();
     }
 
-    // The index in the list of the preset that path denotes, else that of the Init preset, else -1.
-    int indexOfPresetPath(const juce::String& path) const
-    {
-        const int index = indexOfFile(presetFolder().getChildFile(path));
-        if (index >= 0)
-            return index;
-        return indexOfFile(Zemvia::getInitPresetFile(audioProcessor_.presetFileExtension_, false));
-    }
+    // The index in the list of the preset that path denotes, else -1 when path denotes a preset
+    // file outside the list, else the index of the Init preset, else -1.
+    int indexOfPresetPath(const juce::String& path) const { return shownPreset(path).index; }
 
     // Loads the preset at index into the current program's active channel.
     void loadPresetAt(int index)
@@ -154,9 +155,7 @@ public:
     // Marks the active channel's preset with "*" while the live values differ from its file.
     void refreshModifiedMark()
     {
-        const int index = indexOfPresetPath(activePresetPath());
-        const auto file =
-            juce::isPositiveAndBelow(index, presetFiles_.size()) ? presetFiles_[index] : juce::File();
+        const auto [index, file] = shownPreset(activePresetPath());
         if (!file.existsAsFile())
             return;
 
@@ -171,11 +170,7 @@ public:
     // Shows the name of the preset that path denotes (empty when it denotes none).
     void showPreset(const juce::String& path)
     {
-        const int index = indexOfPresetPath(path);
-        const auto name = juce::isPositiveAndBelow(index, presetFiles_.size())
-                              ? presetFiles_[index].getFileNameWithoutExtension()
-                              : juce::String();
-        comboBox_->setText(name, juce::dontSendNotification);
+        comboBox_->setText(shownPreset(path).file.getFileNameWithoutExtension(), juce::dontSendNotification);
     }
 
     void updateNavigationButtons(int itemIndex)
@@ -220,6 +215,28 @@ private:
             menu.addItem(++counter, preset.getFileNameWithoutExtension(), true, false);
             files.add(preset);
         }
+    }
+
+    struct ShownPreset
+    {
+        int index = -1; // in the list; -1 for a file outside it
+        juce::File file;
+    };
+
+    // What the list shows for a channel's preset path: the listed preset it denotes, else the
+    // preset file it denotes outside the list, else the Init preset, else nothing. A file outside
+    // the list is looked at without opening it: a channel's path may name anything.
+    ShownPreset shownPreset(const juce::String& path) const
+    {
+        const auto file = presetFolder().getChildFile(path);
+        if (const int index = indexOfFile(file); index >= 0)
+            return {index, presetFiles_[index]};
+        if (path.isNotEmpty() && file.hasFileExtension(audioProcessor_.presetFileExtension_) &&
+            DiskEntry::of(file).isRegularFile())
+            return {-1, file};
+        const auto init = Zemvia::getInitPresetFile(audioProcessor_.presetFileExtension_, false);
+        const int initIndex = indexOfFile(init);
+        return {initIndex, initIndex >= 0 ? init : juce::File()};
     }
 
     // The refresh looks a path up many times a second, in lists of thousands of presets.
@@ -268,7 +285,8 @@ private:
 
     void showItemText(int index, const juce::String& text)
     {
-        comboBox_->changeItemText(index + 1, text);
+        if (index >= 0)
+            comboBox_->changeItemText(index + 1, text);
         comboBox_->setText(text, juce::dontSendNotification);
     }
 
