@@ -122,26 +122,28 @@ std::string repeated(const std::string& unit, int count)
 }
 
 // '<' as the overlong pair C0 BC, which a lax decoder reads as '<' and a check of the bytes as
-// text; the spaces pad the file to the length such a decoder counts.
+// text; the spaces pad the file, and the audio setup inside its value, to the length such a
+// decoder counts.
 const std::string overlongOpen = "\xc0\xbc"
                                  "b>";
 constexpr int overlongLevels = 40000;
 
 INSTANTIATE_TEST_SUITE_P(
     HostileSettings, StandaloneSettingsOnScreen,
-    ::testing::Values(HostileFile{"StrayQuote", bytesOf(xmlHeader + "<PROPERTIES><a\"" +
-                                                        juce::String::repeatedString("<b>", deepLevels))},
-                      HostileFile{"DeepAudioSetupInsideItsValue",
-                                  bytesOf(xmlHeader + "<PROPERTIES><VALUE name=\"audioSetup\" val=\"" +
-                                          juce::String::repeatedString("&lt;b&gt;", deepLevels) +
-                                          "\"/></PROPERTIES>")},
-                      HostileFile{"OverlongNesting", bytesOf(xmlHeader) + "<PROPERTIES>" +
-                                                         repeated(overlongOpen, overlongLevels) +
-                                                         "</PROPERTIES>" + std::string(overlongLevels, ' ')},
-                      HostileFile{"OverlongNestingInTheAudioSetup",
-                                  bytesOf(xmlHeader) + "<PROPERTIES><VALUE name=\"audioSetup\" val=\"" +
-                                      repeated(overlongOpen, overlongLevels) + "\"/></PROPERTIES>" +
-                                      std::string(overlongLevels, ' ')}),
+    ::testing::Values(
+        HostileFile{"StrayQuote", bytesOf(xmlHeader + "<PROPERTIES><a\"" +
+                                          juce::String::repeatedString("<b>", deepLevels))},
+        HostileFile{"DeepAudioSetupInsideItsValue",
+                    bytesOf(xmlHeader + "<PROPERTIES><VALUE name=\"audioSetup\" val=\"" +
+                            juce::String::repeatedString("&lt;b&gt;", deepLevels) + "\"/></PROPERTIES>")},
+        HostileFile{"OverlongNesting", bytesOf(xmlHeader) + "<PROPERTIES>" +
+                                           repeated(overlongOpen, overlongLevels) + "</PROPERTIES>" +
+                                           std::string(overlongLevels, ' ')},
+        HostileFile{"OverlongNestingInTheAudioSetup",
+                    bytesOf(xmlHeader) + "<PROPERTIES><VALUE name=\"audioSetup\" val=\"&lt;a&gt;" +
+                        repeated(overlongOpen, overlongLevels) + "&lt;/a&gt;" +
+                        std::string(overlongLevels, ' ') + "\"/></PROPERTIES>" +
+                        std::string(overlongLevels, ' ')}),
     fileName);
 
 // Named pipes where the app and its editor keep their settings: the app shows its window
