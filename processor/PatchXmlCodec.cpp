@@ -49,12 +49,8 @@ std::unique_ptr<juce::XmlElement> PatchXmlCodec::parseStateChunk(const void* dat
     if (stringLength <= 0 || stringLength > sizeInBytes - 8)
         return nullptr;
 
-    const auto* textStart = static_cast<const char*>(data) + 8;
-    if (!Zemvia::SafeXmlReader::isWellFormedText(textStart, static_cast<size_t>(stringLength)))
-        return nullptr;
-
-    // The framework's own unwrapping (getXmlFromBinary) would parse the text without these
-    // checks; the text is parsed here, by the safe reader, exactly as it was checked.
-    return Zemvia::SafeXmlReader::parseText(juce::String::fromUTF8(textStart, stringLength),
-                                            maxStateChunkBytes);
+    // The framework's own unwrapping (getXmlFromBinary) would decode the text and parse it with
+    // its own parser; the bytes go to the safe reader exactly as they came.
+    return Zemvia::SafeXmlReader::parseBytes(static_cast<const char*>(data) + 8,
+                                             static_cast<size_t>(stringLength), maxStateChunkBytes);
 }

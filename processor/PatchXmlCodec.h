@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-// Text forms of the patch XML and the unwrapping of host chunks, with the checks of the shared
-// safe XML reader. The document structure itself is built and read by the processor.
+// Text forms of the patch XML and the unwrapping of host chunks, parsed by the shared safe XML
+// reader. The document structure itself is built and read by the processor.
 class PatchXmlCodec
 {
 public:
@@ -22,7 +22,7 @@ public:
     // gives a number that is not finite (such values never reach a parameter or a slot).
     static std::optional<float> decodeValue(const ParameterInfo& info, const juce::String& text);
 
-    // Unwraps the framework's binary XML chunk (as written by copyXmlToBinary) with the checks of
+    // Unwraps the framework's binary XML chunk (as written by copyXmlToBinary) and parses it with
     // the safe XML reader; null for anything that is not such a chunk.
     static std::unique_ptr<juce::XmlElement> parseStateChunk(const void* data, int sizeInBytes);
 };

@@ -1,12 +1,73 @@
 #include "SafeXmlReader.h"
 
-#include "XmlNestingBound.h"
+#include "ExpatXmlParser.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zemvia
 {
-SafeXmlReader::FileResult SafeXmlReader::readFile(const juce::File& file, juce::int64 maxBytes)
+namespace
+{
+// Closes a file descriptor when it goes.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads at most limit bytes; false when reading fails.
+bool readUpTo(int fd, size_t limit, std::vector<char>& bytes)
+{
+    constexpr size_t step = 64 * 1024;
+    size_t done = 0;
+    while (done < limit)
+    {
+        bytes.resize(std::min(limit, done + step));
+        const auto got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            bytes.resize(done);
+            return got == 0;
+        }
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return true;
+}
+} // namespace
+
+struct SafeXmlReader::Parsed
+{
+    std::unique_ptr<juce::XmlElement> xml;
+    Refusal refusal = Refusal::notXml;
+};
+
+SafeXmlReader::FileResult SafeXmlReader::readFile(const juce::File& file, juce::int64 maxBytes,
+                                                  size_t maxValueBytes)
 {
     FileResult result;
     auto refuse = [&result](Refusal refusal)
@@ -15,97 +76,81 @@ SafeXmlReader::FileResult SafeXmlReader::readFile(const juce::File& file, juce::
         return std::move(result);
     };
 
-    if (file.isDirectory())
-        return refuse(Refusal::isFolder);
-    if (!file.existsAsFile())
+    // The type is known before anything is opened: opening a named pipe for reading waits for
+    // a writer.
+    // A pipe, socket or device could block a read forever or never end: it is no more a
+    // document than a folder is.
+    const juce::String path = file.getFullPathName();
+    struct stat info;
+    if (::stat(path.toRawUTF8(), &info) != 0)
         return refuse(Refusal::missing);
-    if (file.getSize() > maxBytes)
+    if (!S_ISREG(info.st_mode))
+        return refuse(Refusal::isFolder);
+    if (info.st_size > maxBytes)
         return refuse(Refusal::tooLarge);
 
-    juce::FileInputStream stream(file);
-    if (stream.failedToOpen())
+    // Without waiting, and checked again on what was opened: the name may meanwhile lead to
+    // something else.
+    const Descriptor fd(::open(path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
     {
-        result.openError = stream.getStatus().getErrorMessage();
+        result.openError = std::strerror(errno);
         return refuse(Refusal::unreadable);
     }
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return refuse(Refusal::isFolder);
 
-    // One byte more than allowed, so that a file that grew since getSize is still refused.
-    juce::MemoryBlock bytes;
-    stream.readIntoMemoryBlock(bytes, static_cast<juce::pointer_sized_int>(maxBytes + 1));
-    if (static_cast<juce::int64>(bytes.getSize()) > maxBytes)
+    // One byte more than allowed, so that a file that grew since it was looked at is still
+    // refused.
+    std::vector<char> bytes;
+    if (!readUpTo(fd.get(), static_cast<size_t>(maxBytes) + 1, bytes))
+    {
+        result.openError = std::strerror(errno);
+        return refuse(Refusal::unreadable);
+    }
+    if (static_cast<juce::int64>(bytes.size()) > maxBytes)
         return refuse(Refusal::tooLarge);
 
-    // The framework's text and XML code trust their input to be valid UTF-8 and can read past
-    // the end of a malformed sequence, so anything else is refused before it is decoded.
-    if (!isWellFormedText(static_cast<const char*>(bytes.getData()), bytes.getSize()))
-        return refuse(Refusal::notText);
-
-    result.xml = parseText(bytes.toString(), maxBytes);
-    if (result.xml == nullptr)
-        return refuse(Refusal::notXml);
+    auto parsed = parse(bytes.data(), bytes.size(), maxBytes, maxValueBytes);
+    result.xml = std::move(parsed.xml);
+    result.refusal = parsed.refusal;
     return result;
 }
 
-std::unique_ptr<juce::XmlElement> SafeXmlReader::parseText(const juce::String& text, juce::int64 maxBytes)
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parseBytes(const void* data, size_t numBytes,
+                                                            juce::int64 maxBytes, size_t maxValueBytes)
 {
-    if (text.isEmpty() || static_cast<juce::int64>(text.getNumBytesAsUTF8()) > maxBytes)
-        return nullptr;
-
-    if (!isAcceptableXmlText(text))
-        return nullptr;
-
-    juce::XmlDocument document(text);
-    // No input source: a reference to another file can never be resolved.
-    document.setInputSource(nullptr);
-    return document.getDocumentElement();
+    return parse(data, numBytes, maxBytes, maxValueBytes).xml;
 }
 
-bool SafeXmlReader::isWellFormedText(const char* bytes, size_t numBytes)
+std::unique_ptr<juce::XmlElement> SafeXmlReader::parseText(const juce::String& text, juce::int64 maxBytes,
+                                                           size_t maxValueBytes)
 {
-    // The framework's string and XML code walk UTF-8 without bounds checks: malformed sequences
-    // or an embedded NUL would let them read past the end of the data.
-    return std::memchr(bytes, 0, numBytes) == nullptr &&
-           juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(numBytes));
+    return parse(text.toRawUTF8(), text.getNumBytesAsUTF8(), maxBytes, maxValueBytes).xml;
 }
 
-bool SafeXmlReader::isAcceptableXmlText(const juce::String& text)
+SafeXmlReader::Parsed SafeXmlReader::parse(const void* data, size_t numBytes, juce::int64 maxBytes,
+                                           size_t maxValueBytes)
 {
-    return !hasUnsafeDocumentType(text) && !hasProcessingInstructionInBody(text) &&
-           XmlNestingBound::isWithin(text, maxNestingDepth);
-}
+    Parsed parsed;
+    if (data == nullptr || numBytes == 0 || static_cast<juce::int64>(numBytes) > maxBytes)
+        return parsed;
 
-bool SafeXmlReader::hasProcessingInstructionInBody(const juce::String& text)
-{
-    // The framework's XML parser never returns from text followed by a processing instruction
-    // inside an element ("<a>x<?p?>y</a>"): a corrupt chunk or preset would hang the host. Our
-    // documents carry only the leading XML declaration, so any other "<?" is refused.
-    const auto body = text.trimStart();
-    const int first = body.indexOf("<?");
-    if (first < 0)
-        return false;
-    if (first > 0 || !body.startsWith("<?xml"))
-        return true;
-    return body.indexOf(first + 2, "<?") >= 0;
-}
-
-bool SafeXmlReader::hasUnsafeDocumentType(const juce::String& text)
-{
-    // Entity declarations may appear only inside a document type declaration, and only an
-    // internal subset ('[') or an external identifier (SYSTEM, PUBLIC) can define or fetch
-    // anything. A bare <!DOCTYPE name> is harmless; everything else is refused.
-    if (text.containsIgnoreCase("<!ENTITY"))
-        return true;
-
-    for (int start = text.indexOfIgnoreCase("<!DOCTYPE"); start >= 0;
-         start = text.indexOfIgnoreCase(start + 1, "<!DOCTYPE"))
+    const ExpatXmlParser::Limits limits{maxNestingDepth, maxDistinctNames, maxAttributesPerElement,
+                                        maxValueBytes};
+    auto result = ExpatXmlParser::parse(data, numBytes, limits);
+    switch (result.outcome)
     {
-        const auto end = text.indexOfChar(start, '>');
-        const auto declaration = end >= 0 ? text.substring(start, end) : text.substring(start);
-        if (declaration.containsChar('[') || declaration.containsIgnoreCase("SYSTEM") ||
-            declaration.containsIgnoreCase("PUBLIC"))
-            return true;
+        case ExpatXmlParser::Outcome::parsed:
+            parsed.xml = std::move(result.xml);
+            parsed.refusal = Refusal::none;
+            break;
+        case ExpatXmlParser::Outcome::notText:
+            parsed.refusal = Refusal::notText;
+            break;
+        case ExpatXmlParser::Outcome::notXml:
+            break;
     }
-
-    return false;
+    return parsed;
 }
 } // namespace Zemvia

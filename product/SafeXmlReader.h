@@ -2,30 +2,35 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace Zemvia
 {
-// Reads XML that comes from outside (host chunks, preset files, the settings file) the way every
-// such reader must: a size cap checked before and during the read, the bytes checked to be UTF-8
-// text, and the text parsed without any way to open other files, define entities or nest
-// absurdly deep. What a document means is for its reader to decide.
+// Reads XML that comes from outside (host chunks, preset files, the settings files) the way every
+// such reader must: only from a regular file, with a size cap checked before and during the
+// read, and parsed by expat (see ExpatXmlParser) into a tree of bounded depth, never by the
+// framework's own parser. What a document means is for its reader to decide.
 class SafeXmlReader
 {
 public:
-    // Our documents nest four levels deep; the framework's parser recurses once per level, so
-    // this also bounds the stack any document can take (see XmlNestingBound).
+    // Our documents nest four levels deep; anything much deeper is not ours.
     static constexpr int maxNestingDepth = 32;
+    // Our documents use a few dozen names and a dozen attributes on an element at most.
+    static constexpr int maxDistinctNames = 1024;
+    static constexpr int maxAttributesPerElement = 256;
+    // The longest attribute value in our patch documents is a file path.
+    static constexpr size_t maxAttributeValueBytes = 64 * 1024;
 
     enum class Refusal
     {
         none,
         missing,
-        isFolder,
+        isFolder, // a folder, or anything else that is not a regular file (a pipe, a device)
         unreadable,
         tooLarge,
         notText, // not UTF-8, or holds a NUL byte
-        notXml   // empty, not XML, or XML that could reach other files or nest absurdly deep
+        notXml   // empty, not XML, or XML that could reach other files or goes beyond the limits
     };
 
     struct FileResult
@@ -35,22 +40,24 @@ public:
         juce::String openError; // the system's reason when the file could not be opened
     };
 
-    // Reads and parses a file of at most maxBytes, also against a file that grows while it is read.
-    static FileResult readFile(const juce::File& file, juce::int64 maxBytes);
+    // Reads and parses a file of at most maxBytes, also against a file that grows while it is
+    // read. Only a regular file is opened, and without waiting: a named pipe or a device never
+    // blocks the caller.
+    static FileResult readFile(const juce::File& file, juce::int64 maxBytes,
+                               size_t maxValueBytes = maxAttributeValueBytes);
 
-    // Parses text: refuses text above the size limit, document type declarations that could pull
-    // in other files or define entities, and absurd nesting. The parser is never given a way to
-    // open files. Null when the text is refused or not XML.
-    static std::unique_ptr<juce::XmlElement> parseText(const juce::String& text, juce::int64 maxBytes);
+    // Parses bytes of at most maxBytes exactly as they are. Null when refused.
+    static std::unique_ptr<juce::XmlElement> parseBytes(const void* data, size_t numBytes,
+                                                        juce::int64 maxBytes,
+                                                        size_t maxValueBytes = maxAttributeValueBytes);
 
-    // True when the bytes are valid UTF-8 without a NUL, so the framework can walk them safely.
-    static bool isWellFormedText(const char* bytes, size_t numBytes);
-    // True when the text has no dangerous document type declaration and nests no deeper than
-    // maxNestingDepth in a form whose nesting cannot be hidden from the check.
-    static bool isAcceptableXmlText(const juce::String& text);
-    static bool hasProcessingInstructionInBody(const juce::String& text);
+    // Parses the UTF-8 form of text; null when refused. For text already held in a juce::String
+    // (which the framework decoded); bytes from outside go to parseBytes undecoded.
+    static std::unique_ptr<juce::XmlElement> parseText(const juce::String& text, juce::int64 maxBytes,
+                                                       size_t maxValueBytes = maxAttributeValueBytes);
 
 private:
-    static bool hasUnsafeDocumentType(const juce::String& text);
+    struct Parsed;
+    static Parsed parse(const void* data, size_t numBytes, juce::int64 maxBytes, size_t maxValueBytes);
 };
 } // namespace Zemvia

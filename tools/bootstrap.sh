@@ -9,6 +9,7 @@ packages=(
     libfreetype-dev libflac-dev libpng-dev libjpeg-dev
     fontconfig-config fonts-dejavu-core
     libgtest-dev libbenchmark-dev ccache
+    libexpat1-dev
     jackd2 libjack-jackd2-dev jalv lilv-utils liblilv-dev lv2-dev calf-plugins patch
     clang libclang-rt-14-dev
     fonts-open-sans xvfb xauth libxtst6

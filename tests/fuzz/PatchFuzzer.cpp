@@ -5,12 +5,14 @@
 // finite audio.
 //
 // Every document is also parsed first on a thread with a small stack, and what it parses to
-// must nest no deeper than the safe reader allows: nesting hidden from the depth check then
-// crashes at a few hundred levels instead of the tens of thousands the main thread takes.
+// must nest no deeper than the safe reader allows: a parse that recursed with the document's
+// nesting would crash there at a few hundred levels instead of the tens of thousands the main
+// thread takes.
 //
 // The first byte of an input picks the entry point; the rest is the document or chunk.
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "processor/PatchXmlCodec.h"
+#include "processor/PresetFileReader.h"
 #include "product/SafeXmlReader.h"
 
 #include <pthread.h>
@@ -78,8 +80,8 @@ int nestingDepth(const juce::XmlElement* root)
     return deepest;
 }
 
-// Runs the parse on a thread whose stack holds a few hundred levels of the framework's parser
-// (with the sanitizer's larger frames), far more than the safe reader lets through.
+// Runs the parse on a thread whose stack holds a few hundred levels of a recursive parser (with
+// the sanitizer's larger frames), far more than the safe reader lets through.
 void parseOnSmallStack(const std::function<std::unique_ptr<juce::XmlElement>()>& parse)
 {
     struct Work
@@ -176,16 +178,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         case presetText:
         case hostStateText:
         {
-            // The path of every reader of preset files: the bytes are checked, then parsed by the
-            // processor's own safe reader.
-            const auto* chars = reinterpret_cast<const char*>(body);
-            std::unique_ptr<juce::XmlElement> xml;
-            if (Zemvia::SafeXmlReader::isWellFormedText(chars, bodySize))
-            {
-                const auto text = juce::String::fromUTF8(chars, static_cast<int>(bodySize));
-                parseOnSmallStack([&text] { return FondrelCavindelAudioProcessor::parsePresetText(text); });
-                xml = FondrelCavindelAudioProcessor::parsePresetText(text);
-            }
+            // The path of every reader of preset files: the bytes as they are, parsed by the
+            // safe reader.
+            const auto parse = [body, bodySize]
+            { return Zemvia::SafeXmlReader::parseBytes(body, bodySize, PresetFileReader::maxFileBytes); };
+            parseOnSmallStack(parse);
+            const auto xml = parse();
             const int result = processor.applyPatchXml(xml.get(), mode == presetText);
             check(result == 0 || result == 1 || result == 2 || result == 4 || result == 5);
             if (mode == presetText)

@@ -2,7 +2,9 @@
 # Writes small fuzzer seeds of the shapes that can make the framework's XML parser and a depth
 # check read the same text differently: stray quotes and illegal characters in start tags,
 # comments between attributes, markup inside entities and character references, angle brackets
-# inside a document type declaration, processing instructions. Each opens a few hundred levels
+# inside a document type declaration, processing instructions, and '<' hidden in bytes that are
+# not UTF-8 (an overlong form, a lone continuation byte) behind white space that pads the
+# document back to the length a decoder that re-encodes them would count. Each opens a few hundred levels
 # behind the disagreement, enough to overflow the fuzzer's small parsing stack should the check
 # ever miss them; the fuzzer's mutations take it from there.
 #
@@ -55,3 +57,13 @@ seed end-tag-in-hex-reference 3 "$patch" '<b>&#x</b>' "$closed"
 seed doctype-with-brackets 0 "$decl<!DOCTYPE zemviaPatch <x> [ <!-- ]>><zemviaPatch>" '<b>' "-->$closed"
 seed instruction-in-start-tag 5 "$patch<a <? \" ?>>" '<b>' "$closedInA"
 seed instruction-in-entity 1 "$patch&<?;" '<b>' "?>$closed"
+
+# '<' as the overlong pair C0 BC and as the lone continuation byte BC, padded with spaces.
+overlong=$(printf '\300\274')
+lone=$(printf '\274')
+padding=$(repeat ' ')
+for mode in 0 3 5; do
+    seed "overlong-$mode" "$mode" "$patch" "${overlong}a>" "</zemviaPatch>$padding"
+    seed "lone-continuation-$mode" "$mode" "$patch" "${lone}a>" "</zemviaPatch>$padding"
+done
+seed overlong-closed 1 "$patch" "${overlong}a>" "$(repeat "${overlong}/a>")</zemviaPatch>"

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace processor_test;
 
@@ -93,6 +95,27 @@ std::vector<Shape> hiddenNestingShapes()
     };
 }
 
+// The framework's binary XML chunk around bytes exactly as given.
+juce::MemoryBlock rawChunkOf(const std::string& bytes)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out(block, false);
+    out.writeInt(0x21324356);
+    out.writeInt(static_cast<int>(bytes.size()));
+    out.write(bytes.data(), bytes.size());
+    out.writeByte(0);
+    out.flush();
+    return block;
+}
+
+std::string repeated(const std::string& unit, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += unit;
+    return text;
+}
+
 // What each reader makes of the same document, read on a small stack.
 struct Outcome
 {
@@ -107,9 +130,14 @@ class XmlNesting : public ::testing::Test
 protected:
     Outcome readEverywhere(const juce::String& text)
     {
+        return readEverywhere(std::string(text.toRawUTF8(), text.getNumBytesAsUTF8()));
+    }
+
+    Outcome readEverywhere(const std::string& bytes)
+    {
         const auto file = folder_.get().getChildFile("Deep.zcvdp");
-        EXPECT_TRUE(file.replaceWithText(text, false, false, nullptr));
-        const auto chunk = rawChunk(text);
+        EXPECT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
+        const auto chunk = rawChunkOf(bytes);
         const auto size = static_cast<int>(chunk.getSize());
 
         Outcome outcome;
@@ -252,4 +280,161 @@ TEST_F(XmlNesting, ValuesOfEndlessReferencesAreRefusedAndOrdinaryOnesRead)
 
     const auto ordinary = withValue("Rock &amp; Roll/" + juce::String::repeatedString("&quot;&amp;", 200));
     EXPECT_NE(Processor::parsePresetText(ordinary), nullptr);
+}
+
+// Bytes that are not UTF-8 are refused as such, wherever they stand. Before, the framework's
+// decoder read an overlong form or a lone continuation byte as the character it hides, so a
+// '<' hidden that way opened elements that a check of the bytes never counted.
+TEST_F(XmlNesting, TextIsReadAsStrictUtf8)
+{
+    Processor untouched;
+    untouched.setCurrentProgram(3);
+    const auto stateBefore = hostStateText(untouched);
+
+    Processor writer;
+    const auto preset = writer.createPatchXml(true).toString().toStdString();
+    const std::string nameTag = "<DeviceName>";
+    const auto nameAt = preset.find(nameTag) + nameTag.size();
+    const auto inName = [&](const std::string& bytes)
+    { return preset.substr(0, nameAt) + bytes + preset.substr(nameAt); };
+
+    struct Case
+    {
+        std::string name;
+        std::string document;
+    };
+    std::vector<Case> refused;
+    for (const char c : std::string("<>/&\""))
+    {
+        const auto code = static_cast<unsigned char>(c);
+        const auto high = static_cast<char>(0x80 | (code >> 6));
+        const auto low = static_cast<char>(0x80 | (code & 0x3f));
+        const std::string forms[] = {
+            {static_cast<char>(0xc0 | (code >> 6)), low}, {'\xe0', high, low}, {'\xf0', '\x80', high, low}};
+        for (const auto& form : forms)
+            refused.push_back({"overlong " + std::to_string(form.size()) + "-byte " + c, inName(form)});
+    }
+    const Case others[] = {
+        {"surrogate U+D800", inName("\xed\xa0\x80")},
+        {"surrogate U+DFFF", inName("\xed\xbf\xbf")},
+        {"U+110000", inName("\xf4\x90\x80\x80")},
+        {"U+1FFFFF", inName("\xf7\xbf\xbf\xbf")},
+        {"five-byte lead", inName("\xf8\x88\x80\x80\xbc")},
+        {"six-byte lead", inName("\xfc\x84\x80\x80\x80\xbc")},
+        {"lone continuation byte", inName("\xbc")},
+        {"lone continuation bytes", inName("a\x80\xbf")},
+        {"cut off inside the text", inName("\xe6\xbc")},
+        {"cut off at the end", preset + "\xf0\x9f\x8e"},
+        // The reproducer: 30,000 levels behind overlong '<', padded with spaces to the length a
+        // decoder that re-encodes each pair counts.
+        {"overlong nesting, padded", "<zemviaPatch version=\"1.0\">" +
+                                         repeated("\xc0\xbc"
+                                                  "a>",
+                                                  30000) +
+                                         "</zemviaPatch>" + std::string(30000, ' ')},
+        {"overlong nesting, closed", "<zemviaPatch version=\"1.0\">" +
+                                         repeated("\xc0\xbc"
+                                                  "a>",
+                                                  40) +
+                                         repeated("\xc0\xbc/a>", 40) + "</zemviaPatch>"},
+        {"lone continuation nesting, padded", "<zemviaPatch version=\"1.0\">" +
+                                                  repeated("\xbc"
+                                                           "a>",
+                                                           30000) +
+                                                  "</zemviaPatch>" + std::string(30000, ' ')},
+    };
+    refused.insert(refused.end(), std::begin(others), std::end(others));
+
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        const auto outcome = readEverywhere(c.document);
+        EXPECT_EQ(outcome.presetRefusal, PresetFileReader::Refusal::notText);
+        EXPECT_EQ(outcome.presetReason, "not a patch (the file is not UTF-8 text)");
+        EXPECT_EQ(outcome.stateAfterHostState, stateBefore);
+        EXPECT_EQ(outcome.stateAfterCurrentProgram, stateBefore);
+    }
+
+    // Text outside ASCII that is UTF-8 still reads, in a preset and in a host state.
+    for (const char* text : {"\xc3\xa9t\xc3\xa9", "\xe6\xbc\xa2\xe5\xad\x97", "\xf0\x9f\x8e\xb9"})
+    {
+        const auto name = juce::String::fromUTF8(text);
+        SCOPED_TRACE(name);
+        const auto file = folder_.file("Text.zcvdp");
+        const auto document = inName(text);
+        ASSERT_TRUE(file.replaceWithData(document.data(), document.size()));
+        const auto read = PresetFileReader::read(file);
+        ASSERT_TRUE(read.ok()) << read.reason;
+        EXPECT_EQ(read.patch->getChildByName("DeviceName")->getAllSubText(), name + "Fondrel Cavindel");
+
+        Processor source;
+        source.setPresetPath(4, 1, name + " " + name + ".zcvdp");
+        Processor restored;
+        const auto state = stateOf(source);
+        restored.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        EXPECT_EQ(restored.getPresetPath(4, 1), name + " " + name + ".zcvdp");
+        EXPECT_EQ(hostStateText(restored), hostStateText(source));
+    }
+}
+
+// The framework pools every element and attribute name in one sorted array and looks up each
+// attribute among those of its element: a host state of 700,000 distinct names took 23 seconds
+// to restore. Documents beyond budgets far above ours are refused before any name reaches it.
+TEST_F(XmlNesting, NamesBeyondTheBudgetsAreRefused)
+{
+    Processor untouched;
+    untouched.setCurrentProgram(3);
+    const auto stateBefore = hostStateText(untouched);
+
+    Processor writer;
+    const auto preset = writer.createPatchXml(true).toString();
+    auto withInside = [&preset](const juce::String& markup)
+    { return preset.replace("</zemviaPatch>", markup + "</zemviaPatch>"); };
+    // count elements, each with a name and an attribute of its own, or all named "e".
+    auto elements = [](int count, bool distinctElementNames)
+    {
+        juce::String markup;
+        for (int i = 0; i < count; ++i)
+            markup << "<e" << (distinctElementNames ? juce::String(i) : juce::String()) << " a" << i
+                   << "=\"1\"/>";
+        return markup;
+    };
+    auto attributes = [](int count)
+    {
+        juce::String markup = "<e";
+        for (int i = 0; i < count; ++i)
+            markup << " a" << i << "=\"1\"";
+        return markup + "/>";
+    };
+
+    using Reader = Zemvia::SafeXmlReader;
+    struct Case
+    {
+        const char* name;
+        juce::String document;
+        bool read;
+    };
+    const Case cases[] = {
+        {"distinct element and attribute names beyond the budget",
+         withInside(elements(Reader::maxDistinctNames / 2, true)), false},
+        {"distinct attribute names beyond the budget", withInside(elements(Reader::maxDistinctNames, false)),
+         false},
+        {"attributes on one element beyond the budget",
+         withInside(attributes(Reader::maxAttributesPerElement + 1)), false},
+        {"names within the budgets",
+         withInside(elements(100, true) + attributes(Reader::maxAttributesPerElement)), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto outcome = readEverywhere(c.document);
+        if (c.read)
+        {
+            EXPECT_EQ(outcome.presetRefusal, PresetFileReader::Refusal::none) << outcome.presetReason;
+            continue;
+        }
+        EXPECT_EQ(outcome.presetRefusal, PresetFileReader::Refusal::notXml);
+        EXPECT_EQ(outcome.stateAfterHostState, stateBefore);
+        EXPECT_EQ(outcome.stateAfterCurrentProgram, stateBefore);
+    }
 }

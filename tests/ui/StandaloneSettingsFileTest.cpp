@@ -256,4 +256,26 @@ TEST(StandaloneSettingsFile, AFileThatCannotBeRenamedIsLeftAloneAndNotRead)
     EXPECT_EQ(kept, hostile);
     EXPECT_EQ(folder.fileNames().size(), StandaloneSettingsFile::maxRefusedCopies + 1);
 }
+// The framework reads only what our code wrote: the settings and each value that holds XML are
+// written again from the tree the safe reader made of them, while the user's file keeps its bytes.
+TEST(StandaloneSettingsFile, TheFrameworkReadsTheSettingsAsWrittenAgainAndTheFileStaysAsItWas)
+{
+    const ScratchFolder folder("settings");
+    const auto options = optionsIn(folder.get());
+    const auto file = options.getDefaultFile();
+    const auto bytes =
+        text("<?xml version='1.0'?>\n<!-- by hand -->\n<PROPERTIES>\n"
+             "<VALUE name='audioSetup' val='\n&lt;DEVICESETUP  deviceType = \"ALSA\"&gt;&lt;!-- x --&gt;"
+             "&lt;/DEVICESETUP&gt;'/>\n<VALUE name='windowX' val='120'/>\n</PROPERTIES>");
+    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+
+    const auto opened = StandaloneSettingsFile::open(options);
+    EXPECT_EQ(opened.notice, "");
+    EXPECT_EQ(opened.settings->getValue("audioSetup"), "<DEVICESETUP deviceType=\"ALSA\"/>");
+    EXPECT_EQ(opened.settings->getIntValue("windowX"), 120);
+    juce::MemoryBlock kept;
+    EXPECT_TRUE(file.loadFileAsData(kept));
+    EXPECT_EQ(kept, bytes) << "the file changed on opening";
+    EXPECT_EQ(folder.fileNames(), juce::StringArray{file.getFileName()});
+}
 } // namespace
