@@ -188,6 +188,25 @@ protected:
 
     static constexpr int startLimitMs = 3 * testwait::limitMs;
 
+    // Waits for the popup menu a click has opened to be on the screen and painted: its window is
+    // shown, and the place where it lies differs from the window's picture before and shows its
+    // items. A window that is mapped but not painted yet shows what lay below it (on a server
+    // without a compositor), here the editor's many colours: only the difference tells that the
+    // menu has been painted. The menu's window, and its area in the window's picture.
+    void waitForPaintedMenu(juce::String& menu, juce::Rectangle<int>& area)
+    {
+        ASSERT_TRUE(input.waitForNudging([&] { return (menu = findShownWindow("menu")).isNotEmpty(); }));
+        area = geometryOf(menu) - geometryOf(window).getPosition();
+        ASSERT_TRUE(input.waitForNudging(
+            [&]
+            {
+                const auto shown = screenshot(window, png);
+                return differingPixels(picture, shown, area) > 1000 &&
+                       distinctColours(shown.getClippedImage(area)) > 2;
+            }))
+            << "the menu never showed";
+    }
+
     // Presses keys in an open menu, one at a time, each once the menu has shown the last one:
     // the lit row moves down with every Down.
     void stepDownInMenu(const juce::String& menu, int steps)
@@ -279,15 +298,12 @@ TEST_F(StandaloneOnScreen, AChosenMenuItemLeavesNoPictureOfTheMenu)
         at.getBottomLeft() + juce::Point<int>((at.getWidth() - 530) / 2, -650 - (at.getWidth() - 530) / 2);
     clickAt(editorTopLeft + juce::Point<int>(115, 15));
     juce::String menu;
-    ASSERT_TRUE(input.waitForNudging([&] { return (menu = findShownWindow("menu")).isNotEmpty(); }));
-    const auto area = geometryOf(menu) - at.getPosition();
-    ASSERT_TRUE(
-        input.waitForNudging([&] { return differingPixels(picture, screenshot(window, png), area) > 1000; }))
-        << "the menu never showed";
+    juce::Rectangle<int> area;
+    ASSERT_NO_FATAL_FAILURE(waitForPaintedMenu(menu, area));
 
     // "Go to Preset Folder...", three rows down: the keys light it up, which shows where it is,
     // and the mouse chooses it there.
-    stepDownInMenu(menu, 3);
+    ASSERT_NO_FATAL_FAILURE(stepDownInMenu(menu, 3));
     const auto item = area.getPosition() + at.getPosition() +
                       juce::Point<int>(area.getWidth() / 2, litRow.getStart() + litRow.getLength() / 2);
     clickAt(item);
@@ -342,10 +358,9 @@ TEST_F(StandaloneOnScreen, ALoadedStateBringsItsSizeAndSettingsPanel)
     // Options, then its third item, "Load a Plug-in State...", and the file named in the dialog.
     clickAt(opened.getPosition() + juce::Point<int>(30, 12));
     juce::String menu;
-    ASSERT_TRUE(input.waitForNudging([&] { return (menu = findShownWindow("menu")).isNotEmpty(); }));
-    ASSERT_TRUE(input.waitForNudging([&] { return distinctColours(screenshot(menu, png)) > 2; }))
-        << "the menu never showed";
-    stepDownInMenu(menu, 3);
+    juce::Rectangle<int> area;
+    ASSERT_NO_FATAL_FAILURE(waitForPaintedMenu(menu, area));
+    ASSERT_NO_FATAL_FAILURE(stepDownInMenu(menu, 3));
     ASSERT_TRUE(input.pressKey("Return"));
     juce::String dialog;
     ASSERT_TRUE(
