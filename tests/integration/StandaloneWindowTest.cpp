@@ -24,15 +24,41 @@ constexpr const char* windowTitle = "Fondrel Cavindel";
 
 using xtools::run;
 
-// The id of a top-level window of the app named name, once it exists. The framework names its
+// The ids of the top-level windows named name, in the tree's order. The framework names its
 // windows in UTF-8, which the tools' own search by name does not read: the tree lists them
 // readably.
-juce::String findWindow(const juce::String& name = windowTitle)
+juce::StringArray windowsNamed(const juce::String& name)
 {
     const auto quoted = "\"" + name + "\":";
+    juce::StringArray ids;
     for (const auto& line : juce::StringArray::fromLines(run({"xwininfo", "-root", "-children"})))
         if (line.contains(quoted))
-            return line.trim().upToFirstOccurrenceOf(" ", false, false);
+            ids.add(line.trim().upToFirstOccurrenceOf(" ", false, false));
+    return ids;
+}
+
+// The id of a top-level window of the app named name, once it exists.
+juce::String findWindow(const juce::String& name = windowTitle)
+{
+    return windowsNamed(name)[0];
+}
+
+// Whether a window is shown: a window that is only hidden is still listed in the tree.
+bool isViewable(const juce::String& windowId)
+{
+    return run({"xwininfo", "-id", windowId}).contains("IsViewable");
+}
+
+// The window named name that is on the screen. A window found by its name alone may be one the
+// framework has just made and is about to replace, unshown, by another of the same name: a
+// popup menu's window is made again as soon as the menu turns opaque, a few milliseconds later.
+// On a busy machine a look at the tree falls into those milliseconds now and then, and the id
+// it gives names a window that never shows and is gone a moment later.
+juce::String findShownWindow(const juce::String& name)
+{
+    for (const auto& id : windowsNamed(name))
+        if (isViewable(id))
+            return id;
     return {};
 }
 
@@ -59,12 +85,6 @@ juce::Rectangle<int> geometryOf(const juce::String& windowId)
 }
 
 using xtools::screenshot;
-
-// Whether a window is shown: a window that is only hidden is still listed in the tree.
-bool isViewable(const juce::String& windowId)
-{
-    return run({"xwininfo", "-id", windowId}).contains("IsViewable");
-}
 
 // A copy of the screenshot in the build folder, replaced in one step (a temporary file renamed
 // over it), so copies of the test running at once never leave a half-written picture there.
@@ -168,6 +188,25 @@ protected:
 
     static constexpr int startLimitMs = 3 * testwait::limitMs;
 
+    // Waits for the popup menu a click has opened to be on the screen and painted: its window is
+    // shown, and the place where it lies differs from the window's picture before and shows its
+    // items. A window that is mapped but not painted yet shows what lay below it (on a server
+    // without a compositor), here the editor's many colours: only the difference tells that the
+    // menu has been painted. The menu's window, and its area in the window's picture.
+    void waitForPaintedMenu(juce::String& menu, juce::Rectangle<int>& area)
+    {
+        ASSERT_TRUE(input.waitForNudging([&] { return (menu = findShownWindow("menu")).isNotEmpty(); }));
+        area = geometryOf(menu) - geometryOf(window).getPosition();
+        ASSERT_TRUE(input.waitForNudging(
+            [&]
+            {
+                const auto shown = screenshot(window, png);
+                return differingPixels(picture, shown, area) > 1000 &&
+                       distinctColours(shown.getClippedImage(area)) > 2;
+            }))
+            << "the menu never showed";
+    }
+
     // Presses keys in an open menu, one at a time, each once the menu has shown the last one:
     // the lit row moves down with every Down.
     void stepDownInMenu(const juce::String& menu, int steps)
@@ -259,15 +298,12 @@ TEST_F(StandaloneOnScreen, AChosenMenuItemLeavesNoPictureOfTheMenu)
         at.getBottomLeft() + juce::Point<int>((at.getWidth() - 530) / 2, -650 - (at.getWidth() - 530) / 2);
     clickAt(editorTopLeft + juce::Point<int>(115, 15));
     juce::String menu;
-    ASSERT_TRUE(input.waitForNudging([&] { return (menu = findWindow("menu")).isNotEmpty(); }));
-    const auto area = geometryOf(menu) - at.getPosition();
-    ASSERT_TRUE(
-        input.waitForNudging([&] { return differingPixels(picture, screenshot(window, png), area) > 1000; }))
-        << "the menu never showed";
+    juce::Rectangle<int> area;
+    ASSERT_NO_FATAL_FAILURE(waitForPaintedMenu(menu, area));
 
     // "Go to Preset Folder...", three rows down: the keys light it up, which shows where it is,
     // and the mouse chooses it there.
-    stepDownInMenu(menu, 3);
+    ASSERT_NO_FATAL_FAILURE(stepDownInMenu(menu, 3));
     const auto item = area.getPosition() + at.getPosition() +
                       juce::Point<int>(area.getWidth() / 2, litRow.getStart() + litRow.getLength() / 2);
     clickAt(item);
@@ -322,14 +358,13 @@ TEST_F(StandaloneOnScreen, ALoadedStateBringsItsSizeAndSettingsPanel)
     // Options, then its third item, "Load a Plug-in State...", and the file named in the dialog.
     clickAt(opened.getPosition() + juce::Point<int>(30, 12));
     juce::String menu;
-    ASSERT_TRUE(input.waitForNudging([&] { return (menu = findWindow("menu")).isNotEmpty(); }));
-    ASSERT_TRUE(input.waitForNudging([&] { return distinctColours(screenshot(menu, png)) > 2; }))
-        << "the menu never showed";
-    stepDownInMenu(menu, 3);
+    juce::Rectangle<int> area;
+    ASSERT_NO_FATAL_FAILURE(waitForPaintedMenu(menu, area));
+    ASSERT_NO_FATAL_FAILURE(stepDownInMenu(menu, 3));
     ASSERT_TRUE(input.pressKey("Return"));
     juce::String dialog;
     ASSERT_TRUE(
-        input.waitForNudging([&] { return (dialog = findWindow("Load a saved state")).isNotEmpty(); }));
+        input.waitForNudging([&] { return (dialog = findShownWindow("Load a saved state")).isNotEmpty(); }));
     // Its file name box, above the buttons at the bottom, once the dialog is painted.
     ASSERT_TRUE(input.waitForNudging(
         [&] { return isViewable(dialog) && distinctColours(screenshot(dialog, png)) > 2; }));
