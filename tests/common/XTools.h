@@ -26,6 +26,38 @@ inline bool haveTools(const juce::StringArray& tools)
     return true;
 }
 
+// The ids of the top-level windows named name, in the tree's order. The framework names its
+// windows in UTF-8, which the tools' own search by name does not read: the tree lists them
+// readably.
+inline juce::StringArray windowsNamed(const juce::String& name)
+{
+    const auto quoted = "\"" + name + "\":";
+    juce::StringArray ids;
+    for (const auto& line : juce::StringArray::fromLines(run({"xwininfo", "-root", "-children"})))
+        if (line.contains(quoted))
+            ids.add(line.trim().upToFirstOccurrenceOf(" ", false, false));
+    return ids;
+}
+
+// Whether a window is shown: a window that is only hidden is still listed in the tree.
+inline bool isViewable(const juce::String& windowId)
+{
+    return run({"xwininfo", "-id", windowId}).contains("IsViewable");
+}
+
+// The window named name that is on the screen. A window found by its name alone may be one the
+// framework has just made and is about to replace, unshown, by another of the same name: a
+// popup menu's window is made again as soon as the menu turns opaque, a few milliseconds later.
+// On a busy machine a look at the tree falls into those milliseconds now and then, and the id
+// it gives names a window that never shows and is gone a moment later.
+inline juce::String findShownWindow(const juce::String& name)
+{
+    for (const auto& id : windowsNamed(name))
+        if (isViewable(id))
+            return id;
+    return {};
+}
+
 // What the server shows of a window (its id in any form xwd reads), through png, which is left
 // in place; an invalid image when a tool failed.
 inline juce::Image screenshot(const juce::String& windowId, const juce::File& png)

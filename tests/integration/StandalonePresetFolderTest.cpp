@@ -56,9 +56,7 @@ TEST(StandalonePresetFolder, APipeAndALinkToAHugeTreeDoNotHoldUpTheWindow)
 
     SpawnedProcess app;
     ASSERT_TRUE(app.start({CAVINDEL_STANDALONE_BINARY}, {home.environmentEntry()}));
-    const auto windowShown = [] {
-        return xtools::run({"xwininfo", "-root", "-children"}).contains("\"Fondrel Cavindel\":");
-    };
+    const auto windowShown = [] { return xtools::findShownWindow("Fondrel Cavindel").isNotEmpty(); };
     EXPECT_TRUE(testwait::waitFor([&] { return !app.isRunning() || windowShown(); }, windowWaitMs));
     ASSERT_TRUE(app.isRunning()) << "the app ended (status " << app.exitStatus() << "): " << app.output();
     EXPECT_EQ(::kill(app.pid(), SIGINT), 0);

@@ -39,10 +39,11 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
     return true;
 }
 
-// Whether the app's main window is listed by the server.
+// Whether the app's main window is on the screen (not only made, which the framework may do
+// twice in a row, dropping the first unshown).
 bool windowShown()
 {
-    return xtools::run({"xwininfo", "-root", "-children"}).contains("\"Fondrel Cavindel\":");
+    return xtools::findShownWindow("Fondrel Cavindel").isNotEmpty();
 }
 
 class StandaloneSettingsOnScreen : public ::testing::TestWithParam<HostileFile>

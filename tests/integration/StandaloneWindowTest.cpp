@@ -22,44 +22,14 @@ namespace
 {
 constexpr const char* windowTitle = "Fondrel Cavindel";
 
+using xtools::findShownWindow;
+using xtools::isViewable;
 using xtools::run;
-
-// The ids of the top-level windows named name, in the tree's order. The framework names its
-// windows in UTF-8, which the tools' own search by name does not read: the tree lists them
-// readably.
-juce::StringArray windowsNamed(const juce::String& name)
-{
-    const auto quoted = "\"" + name + "\":";
-    juce::StringArray ids;
-    for (const auto& line : juce::StringArray::fromLines(run({"xwininfo", "-root", "-children"})))
-        if (line.contains(quoted))
-            ids.add(line.trim().upToFirstOccurrenceOf(" ", false, false));
-    return ids;
-}
 
 // The id of a top-level window of the app named name, once it exists.
 juce::String findWindow(const juce::String& name = windowTitle)
 {
-    return windowsNamed(name)[0];
-}
-
-// Whether a window is shown: a window that is only hidden is still listed in the tree.
-bool isViewable(const juce::String& windowId)
-{
-    return run({"xwininfo", "-id", windowId}).contains("IsViewable");
-}
-
-// The window named name that is on the screen. A window found by its name alone may be one the
-// framework has just made and is about to replace, unshown, by another of the same name: a
-// popup menu's window is made again as soon as the menu turns opaque, a few milliseconds later.
-// On a busy machine a look at the tree falls into those milliseconds now and then, and the id
-// it gives names a window that never shows and is gone a moment later.
-juce::String findShownWindow(const juce::String& name)
-{
-    for (const auto& id : windowsNamed(name))
-        if (isViewable(id))
-            return id;
-    return {};
+    return xtools::windowsNamed(name)[0];
 }
 
 // Where a window is on the screen, as the server says; empty when it is gone. The root window
