@@ -8,13 +8,14 @@
 PcmFileReader::PcmFileReader(juce::InputStream* stream, const PcmLayout& layout)
     : juce::AudioFormatReader(stream, "WAV or AIFF")
     , layout_(layout)
+    , framesPerRead_(juce::jmax(1, bytesPerRead / juce::jmax(1, layout.frameBytes())))
 {
     sampleRate = layout.sampleRate;
     bitsPerSample = static_cast<unsigned int>(layout.bitsPerSample);
     lengthInSamples = layout.frames;
     numChannels = static_cast<unsigned int>(layout.numChannels);
     usesFloatingPointData = true;
-    bytes_.malloc(static_cast<size_t>(framesPerRead) *
+    bytes_.malloc(static_cast<size_t>(framesPerRead_) *
                   static_cast<size_t>(juce::jmax(1, layout.frameBytes())));
 }
 
@@ -61,7 +62,7 @@ bool PcmFileReader::readSamples(int* const* destChannels, int numDestChannels, i
     input->setPosition(layout_.dataStart + startSampleInFile * frameBytes);
     while (numSamples > 0)
     {
-        const int frames = juce::jmin(numSamples, framesPerRead);
+        const int frames = juce::jmin(numSamples, framesPerRead_);
         const int wanted = frames * frameBytes;
         // The frames the file does not have (all of them from its end on) are silence.
         const int wholeFrames = juce::jmax(0, input->read(bytes_.get(), wanted)) / frameBytes;

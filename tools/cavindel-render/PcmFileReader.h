@@ -25,7 +25,10 @@ private:
     PcmLayout layout_;
     juce::HeapBlock<unsigned char> bytes_;
 
-    static constexpr int framesPerRead = 4096;
+    // The bytes read in one go: a header may claim thousands of channels of wide containers,
+    // and the reader is made before anyone checks whether such a file can be rendered.
+    static constexpr int bytesPerRead = 64 * 1024;
+    const int framesPerRead_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PcmFileReader)
 };
