@@ -136,17 +136,35 @@ TEST(RenderFiles, AnInputThatIsNotARegularFileIsRefusedWithoutWaiting)
 TEST(RenderFiles, AWritePastTheFileSizeLimitFailsAndLeavesNoHiddenFile)
 {
     // The system would end the program with SIGXFSZ, before it could remove its unfinished file.
+    // A render of a few frames fits under the smaller limit, and its preset does not.
     TemporaryFolder folder;
     const auto out = folder.file("out.wav");
-    RenderProcess::Spawned render({"-q", "-o", pathOf(out), "--bits", "16"}, 8192);
-    ASSERT_TRUE(render.waitForEnd(60000));
-    const auto output = render.output();
-    EXPECT_EQ(render.endingSignal(), 0) << "ended by signal " << render.endingSignal();
-    EXPECT_EQ(render.exitCode(), 1) << output;
-    EXPECT_TRUE(output.contains("cannot write " + out.getFullPathName() + ": writing failed (" +
-                                juce::String(std::strerror(EFBIG)) + ")"))
-        << output;
-    EXPECT_TRUE(folder.fileNames().isEmpty()) << folder.fileNames().joinIntoString(", ");
+    const auto preset = folder.file("settings.zcvdp");
+    const auto shortInput = folder.file("short.wav");
+    ASSERT_TRUE(TemporaryFolder::writeWav(shortInput, juce::AudioBuffer<float>(2, 10), 48000.0, 16));
+    const auto tooLarge = ": writing failed (" + juce::String(std::strerror(EFBIG)) + ")";
+    struct Case
+    {
+        std::vector<std::string> args;
+        rlim_t limit;
+        juce::String expected;
+    };
+    const Case cases[] = {
+        {{"-q", "-o", pathOf(out), "--bits", "16"}, 8192, "cannot write " + out.getFullPathName() + tooLarge},
+        {{pathOf(shortInput), "-q", "-o", pathOf(out), "--bits", "16", "--save-preset", pathOf(preset)},
+         600,
+         "cannot save preset " + preset.getFullPathName() + tooLarge},
+    };
+    for (const auto& c : cases)
+    {
+        RenderProcess::Spawned render(c.args, c.limit);
+        ASSERT_TRUE(render.waitForEnd(60000));
+        const auto output = render.output();
+        EXPECT_EQ(render.endingSignal(), 0) << "ended by signal " << render.endingSignal();
+        EXPECT_EQ(render.exitCode(), 1) << output;
+        EXPECT_TRUE(output.contains(c.expected)) << output;
+        EXPECT_EQ(folder.fileNames(), juce::StringArray("short.wav"));
+    }
 }
 
 TEST(RenderFiles, AReplacedFileKeepsItsMode)
