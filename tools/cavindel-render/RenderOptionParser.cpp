@@ -1,5 +1,6 @@
 #include "RenderOptionParser.h"
 
+#include "OutputTargets.h"
 #include "StrictNumber.h"
 
 #include <algorithm>
@@ -29,7 +30,8 @@ juce::File fileFromArgument(const juce::String& argument)
 }
 
 // Compared by their bytes: the framework compares names as text, which takes some different
-// names that are not valid UTF-8 for one.
+// names that are not valid UTF-8 for one. Names that differ may still denote one file: the
+// renderer compares what they denote (OutputTargets).
 bool samePath(const juce::File& a, const juce::File& b)
 {
     return a.getFullPathName().toStdString() == b.getFullPathName().toStdString();
@@ -252,11 +254,11 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
         if (!outputGiven)
             result.error = "no output file: name it with -o FILE.wav";
         else if (options.inputFile != juce::File() && samePath(options.inputFile, options.outputFile))
-            result.error = "the output file would replace the input file";
+            result.error = OutputTargets::replacesInput;
         else if (options.savePresetFile != juce::File() &&
                  (samePath(options.savePresetFile, options.outputFile) ||
                   samePath(options.savePresetFile, options.inputFile)))
-            result.error = "--save-preset must name a file other than the input and the output";
+            result.error = OutputTargets::presetNotDistinct;
     }
 
     return result;
