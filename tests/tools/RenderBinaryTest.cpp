@@ -2,62 +2,25 @@
 // failed run leaves no file behind.
 #include "CraftedAudio.h"
 #include "RawFolder.h"
-#include "ScopedFileSizeLimit.h"
+#include "RenderProcess.h"
 #include "TemporaryFolder.h"
-#include "common/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <csignal>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-struct Run
+RenderProcess::Run runRender(const juce::StringArray& args, juce::int64 fileSizeLimit = 0)
 {
-    int exitCode = -1;
-    juce::String output; // standard output and standard error together
-};
-
-// fileSizeLimit: the largest file the program may write (see ScopedFileSizeLimit), 0 for none.
-Run runRender(const juce::StringArray& args, juce::int64 fileSizeLimit = 0)
-{
-    // Through a shell, whose exit status tells a crash (128 + the signal) where the framework's
-    // exit code would say 0; a program caught in a loop is stopped after a minute of work.
-    juce::StringArray command{"/bin/sh", "-c", "ulimit -t 60; \"$0\" \"$@\"", CAVINDEL_RENDER_BINARY};
-    command.addArray(args);
-    juce::ChildProcess process;
-    Run run;
-    std::optional<ScopedFileSizeLimit> limit;
-    if (fileSizeLimit > 0)
-        limit.emplace(static_cast<rlim_t>(fileSizeLimit));
-    const bool started =
-        process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
-    limit.reset();
-    if (!started)
-    {
-        run.output = "could not start " + command[0];
-        return run;
-    }
-    run.output = process.readAllProcessOutput();
-    if (!process.waitForProcessToFinish(120000))
-    {
-        process.kill();
-        run.output << "\n(timed out)";
-        return run;
-    }
-    run.exitCode = static_cast<int>(process.getExitCode());
-    return run;
+    return RenderProcess::run(args, fileSizeLimit);
 }
 } // namespace
 
@@ -82,12 +45,33 @@ TEST(RenderBinary, HelpAndUsageErrors)
         {{"-o", "x.wav", "--set", "rate=25"}, "outside"},
         {{"-o", "x.wav", "--set-normalised", "rate=1.5"}, "normalised value 1.5 of rate is outside"},
         {{"-o", "x.wav", "--program", "12"}, "program 12 does not exist"},
+        {{"-o", "x.flac"}, "name it with .wav, not "},
+        {{"--list-parameters", "--set", "speed=3"}, "unknown parameter \"speed\""},
     };
     for (const auto& c : cases)
     {
         const auto run = runRender(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args.joinIntoString(" ") << ": " << run.output;
         EXPECT_TRUE(run.output.contains(c.expected)) << run.output;
+    }
+}
+
+TEST(RenderBinary, ListedParametersShowTheValuesTheCommandLineSets)
+{
+    const auto run = runRender(
+        {"--list-parameters", "--set", "rate=2.5", "--set-normalised", "depth=0.3", "--set", "syncOn=on"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    juce::StringArray lines;
+    lines.addLines(run.output);
+    const std::pair<const char*, const char*> expected[] = {
+        {"rate ", "now 2.50 Hz"}, {"depth ", "now 3.00"}, {"syncOn ", "now On"}};
+    for (const auto& [name, value] : expected)
+    {
+        juce::String line;
+        for (const auto& candidate : lines)
+            if (candidate.startsWith(name))
+                line = candidate;
+        EXPECT_TRUE(line.endsWith(value)) << name << "in:\n" << run.output;
     }
 }
 
@@ -333,26 +317,14 @@ TEST(RenderBinary, HangUpStopsTheRenderAndLeavesNoFile)
     // Started directly, so that the signal reaches the render itself; a long tail keeps it busy.
     TemporaryFolder folder;
     const auto out = folder.file("out.wav").getFullPathName().toStdString();
-    std::vector<std::string> words{CAVINDEL_RENDER_BINARY, "-q", "-o", out, "--tail", "60", "--block", "64"};
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
+    RenderProcess::Spawned render({"-q", "-o", out, "--tail", "60", "--block", "64"});
+    ASSERT_TRUE(render.started());
 
     // Once the render has begun to write, the folder holds its unfinished file.
     const bool writing = testwait::waitFor([&folder] { return !folder.fileNames().isEmpty(); }, 60000);
-    ::kill(pid, SIGHUP);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    render.signal(SIGHUP);
+    ASSERT_TRUE(render.waitForEnd(60000));
     ASSERT_TRUE(writing) << "the render never began to write";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_EQ(render.exitCode(), 1) << render.output();
     EXPECT_TRUE(folder.fileNames().isEmpty()) << folder.fileNames().joinIntoString(", ");
 }

@@ -3,6 +3,7 @@
 #include "AudioFileHeader.h"
 #include "PcmFileReader.h"
 #include "ReadWatchingStream.h"
+#include "RegularFileStream.h"
 
 #include <FLAC/stream_decoder.h>
 
@@ -23,11 +24,12 @@ void ignoreError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, voi
 } // namespace
 
 InputFile::InputFile(const juce::File& file)
-    : file_(file)
 {
-    auto source = file.createInputStream();
+    auto source = RegularFileStream::open(file, refusal_);
     if (source == nullptr)
         return;
+    opened_ = source.get();
+    identity_ = source->identity();
     const auto header = AudioFileHeader::inspect(*source);
     if (header.refusal.isNotEmpty())
     {
@@ -53,7 +55,10 @@ InputFile::InputFile(const juce::File& file)
         kind_ = Kind::flac;
     }
     if (reader_ == nullptr)
+    {
         stream_ = nullptr;
+        opened_ = nullptr;
+    }
 }
 
 InputFile::~InputFile() = default;
@@ -120,8 +125,11 @@ juce::int64 InputFile::countFlacSamples() const
     if (decoder == nullptr)
         return -1;
     juce::int64 samples = 0;
-    if (FLAC__stream_decoder_init_file(decoder.get(), file_.getFullPathName().toRawUTF8(), countFrame,
-                                       nullptr, ignoreError, &samples) != FLAC__STREAM_DECODER_INIT_STATUS_OK)
+    // Read from the opened file, not by its name: the decoder closes its copy when it is done.
+    auto* copy = opened_->openCopy();
+    if (copy == nullptr ||
+        FLAC__stream_decoder_init_FILE(decoder.get(), copy, countFrame, nullptr, ignoreError, &samples) !=
+            FLAC__STREAM_DECODER_INIT_STATUS_OK)
         return -1;
     FLAC__stream_decoder_process_until_end_of_stream(decoder.get());
     return samples;

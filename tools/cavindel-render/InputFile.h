@@ -1,10 +1,13 @@
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
 
 class ReadWatchingStream;
+class RegularFileStream;
 
 // An audio file opened for a render, and how much audio it really holds.
 //
@@ -18,11 +21,14 @@ class InputFile
 {
 public:
     // Opens the file with the reader its content calls for, whatever its name; reader() is null
-    // when none reads it, and refusal() then says why when the file tells.
+    // when none reads it, and refusal() then says why when the file tells. Only a regular file is
+    // opened (see RegularFileStream), and it is read from what was opened, not by its name again.
     explicit InputFile(const juce::File& file);
     ~InputFile();
 
     juce::AudioFormatReader* reader() const { return reader_.get(); }
+    // The file that was opened; unknown when none was.
+    const FileIdentity& identity() const { return identity_; }
     const juce::String& refusal() const { return refusal_; }
     // Read, but with something the user should know (from the file's header).
     const juce::String& warning() const { return warning_; }
@@ -43,9 +49,10 @@ private:
     bool frameIsWhole(juce::int64 frame);
     juce::int64 countFlacSamples() const;
 
-    juce::File file_;
+    FileIdentity identity_;
     std::unique_ptr<juce::AudioFormatReader> reader_;
     ReadWatchingStream* stream_ = nullptr; // owned by the reader
+    RegularFileStream* opened_ = nullptr;  // the stream's source, owned by it
     Kind kind_ = Kind::other;
     juce::String refusal_;
     juce::String warning_;

@@ -1,5 +1,7 @@
 #include "PresetDocument.h"
 
+#include "KeptFileMode.h"
+#include "NameLimit.h"
 #include "ReadOnlyFile.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "processor/PatchLoadResult.h"
@@ -80,9 +82,14 @@ PresetDocument::Result PresetDocument::apply(juce::AudioProcessor& processor, co
 juce::String PresetDocument::checkWritable(const juce::File& file, bool overwrite)
 {
     const auto problem = describe(PresetFileWriter::check(file, existingFor(overwrite)));
-    if (problem.isEmpty() && isReadOnlyFile(file))
+    if (problem.isNotEmpty())
+        return problem;
+    if (isReadOnlyFile(file))
         return "cannot save preset " + file.getFullPathName() + ": it exists and is read-only";
-    return problem;
+    const auto tooLong = NameLimit::check(file);
+    if (tooLong.isNotEmpty())
+        return "cannot save preset " + file.getFullPathName() + ": " + tooLong;
+    return {};
 }
 
 PresetDocument::Result PresetDocument::save(juce::AudioProcessor& processor, const juce::File& file,
@@ -100,6 +107,7 @@ PresetDocument::Result PresetDocument::save(juce::AudioProcessor& processor, con
         return result;
     }
 
+    const KeptFileMode kept(file);
     result.error =
         describe(PresetFileWriter::write(cavindel->createPatchXml(true), file, existingFor(overwrite)));
     return result;

@@ -19,7 +19,7 @@ public:
     static Result apply(juce::AudioProcessor& processor, const juce::File& file);
 
     // Writes the live settings as a preset document. An existing file is replaced only with
-    // overwrite set; a failed write leaves no half-written preset behind.
+    // overwrite set, and then keeps its mode; a failed write leaves no half-written preset behind.
     static Result save(juce::AudioProcessor& processor, const juce::File& file, bool overwrite);
 
     // The checks save makes before it writes anything, for callers that want to fail early.

@@ -1,5 +1,6 @@
 #include "RenderOptionParser.h"
 
+#include "OutputTargets.h"
 #include "StrictNumber.h"
 
 #include <algorithm>
@@ -29,7 +30,8 @@ juce::File fileFromArgument(const juce::String& argument)
 }
 
 // Compared by their bytes: the framework compares names as text, which takes some different
-// names that are not valid UTF-8 for one.
+// names that are not valid UTF-8 for one. Names that differ may still denote one file: the
+// renderer compares what they denote (OutputTargets).
 bool samePath(const juce::File& a, const juce::File& b)
 {
     return a.getFullPathName().toStdString() == b.getFullPathName().toStdString();
@@ -252,11 +254,11 @@ RenderOptionParser::Result RenderOptionParser::parse(const juce::StringArray& ar
         if (!outputGiven)
             result.error = "no output file: name it with -o FILE.wav";
         else if (options.inputFile != juce::File() && samePath(options.inputFile, options.outputFile))
-            result.error = "the output file would replace the input file";
+            result.error = OutputTargets::replacesInput;
         else if (options.savePresetFile != juce::File() &&
                  (samePath(options.savePresetFile, options.outputFile) ||
                   samePath(options.savePresetFile, options.inputFile)))
-            result.error = "--save-preset must name a file other than the input and the output";
+            result.error = OutputTargets::presetNotDistinct;
     }
 
     return result;
@@ -277,7 +279,8 @@ Options:
                              crossoverFreq=800 (Hz), depth=7.5 (0-10), mix=60 (% wet),
                              width=80 (%), rateSync=1/4, syncOn=1, stereoOn=on
   --set-normalised NAME=V    set a parameter by its normalised value 0-1, e.g. rate=0.5
-  --list-parameters          print the parameters with their ranges and defaults, then exit
+  --list-parameters          print the parameters with their ranges and the values the other
+                             options give them (program, channel, preset, --set), then exit
   --program N                select program slot N (0-11) before anything else
   --channel A|B              make channel A or B of the program live
   --preset FILE              apply a preset document (.zcvdp) before the --set values
@@ -299,11 +302,17 @@ of any depth from 1 to 32 bits and of 32- or 64-bit floating point are read; oth
 with the reason. An input that holds less audio than its header claims (cut short, or a header
 that lies) is rendered to its real end, with a warning, as is a WAV file whose data chunk says 0
 bytes but holds audio to the file's end. An existing file that you may not write (read-only)
-is not replaced, as cp would not replace it.
+is not replaced, as cp would not replace it. Only regular files are read: a pipe, socket or device
+given as INPUT is refused at once.
+The output and a saved preset are refused when they are the input (or each other) under another
+name: through a linked folder, a hard link or any other path to the same file.
 The output is written into a hidden file next to it and takes its name only when complete: a
-render that fails or is stopped (Ctrl-C, SIGTERM, SIGHUP) leaves an earlier file untouched.
+render that fails or is stopped (Ctrl-C, SIGTERM, SIGHUP) leaves an earlier file untouched, as
+does a write past a file-size limit (ulimit -f). A replaced file keeps its permissions. Every
+file name is checked before the render, also against the longest name its folder takes.
 Exit status: 0 on success, 1 when the render failed (unreadable file, refused preset,
 unwritable output, full disk), 2 for a command line that cannot be used (also an unknown
-parameter, a value out of range or a program that does not exist).
+parameter, a value out of range, a program that does not exist, an output not named .wav, or an
+output or preset that is the input).
 )";
 }

@@ -2,10 +2,11 @@
 
 #include "FixedTempoPlayHead.h"
 #include "InputFile.h"
+#include "KeptFileMode.h"
 #include "OutputBlockWriter.h"
+#include "OutputTargets.h"
 #include "ParameterValueParser.h"
 #include "PresetDocument.h"
-#include "ReadOnlyFile.h"
 #include "TestSignal.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
 #include "product/ReplacementFile.h"
@@ -19,6 +20,8 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 namespace
 {
 constexpr double maxSampleRate = 768000.0;
+constexpr auto noProcessor = "the processor could not be created";
+constexpr auto cancelled = "the render was cancelled";
 
 // The framework's WAV and AIFF readers read a file in pieces of 5760 bytes and never get past a
 // frame larger than that: a header that claims thousands of channels would hang the render. A
@@ -77,29 +80,19 @@ std::unique_ptr<juce::AudioFormatWriter> openWavWriter(Zemvia::ReplacementFile& 
     return writer;
 }
 
-juce::String refuseToReplace(const juce::File& target)
+// The hidden file the output is written into, made with the mode of the file it will replace.
+Zemvia::ReplacementFile createOutputFile(const juce::File& target)
 {
-    if (isReadOnlyFile(target))
-        return "cannot write " + target.getFullPathName() + ": it exists and is read-only";
-    return {};
+    const KeptFileMode kept(target);
+    return Zemvia::ReplacementFile(target);
 }
 
-// Why the output cannot be written there, or nothing when it can.
-juce::String checkOutput(const juce::File& target)
+// Takes a problem found with the files into the outcome; true when there was one.
+bool refuse(const OutputTargets::Problem& problem, Renderer::Outcome& outcome)
 {
-    const auto path = target.getFullPathName();
-    if (target == juce::File())
-        return "no output file given";
-    // Matched with the dot, as the readers match an input's extension: the match is then made on
-    // the name's last bytes alone, which holds for names that are not valid UTF-8 as well.
-    if (!target.hasFileExtension(".wav;.wave"))
-        return "the output is written as WAV: name it with .wav, not " + path;
-    if (target.isDirectory())
-        return "cannot write " + path + ": it is a folder";
-    if (!Zemvia::ReplacementFile::folderOf(target).isDirectory())
-        return "cannot write " + path + ": the folder " +
-               Zemvia::ReplacementFile::folderOf(target).getFullPathName() + " does not exist";
-    return refuseToReplace(target);
+    outcome.error = problem.error;
+    outcome.commandLineUnusable = problem.commandLineUnusable;
+    return !problem.ok();
 }
 } // namespace
 
@@ -139,10 +132,15 @@ std::unique_ptr<juce::AudioProcessor> Renderer::createCavindelProcessor()
     return std::unique_ptr<juce::AudioProcessor>(createPluginFilter());
 }
 
-juce::String Renderer::describeParameters()
+Renderer::Outcome Renderer::describeParameters(const RenderOptions& options, juce::String& list)
 {
+    Outcome outcome;
     processor_ = factory_();
-    return processor_ != nullptr ? ParameterValueParser::describe(*processor_) : juce::String();
+    if (processor_ == nullptr)
+        outcome.error = noProcessor;
+    else if (configureProcessor(options, outcome))
+        list = ParameterValueParser::describe(*processor_);
+    return outcome;
 }
 
 bool Renderer::selectChannel(int channel, Outcome& outcome)
@@ -221,11 +219,14 @@ bool Renderer::configureProcessor(const RenderOptions& options, Outcome& outcome
     return true;
 }
 
-Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressCallback& progress)
+Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressCallback& progress,
+                                   const StartCallback& starting)
 {
     Outcome outcome;
     auto& stats = outcome.statistics;
     cancelRequested_.store(false);
+    if (refuse(OutputTargets::checkNames(options), outcome))
+        return outcome;
 
     // The input: a file through the framework's readers, or the built-in signal.
     std::unique_ptr<InputFile> input;
@@ -235,12 +236,6 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     if (options.inputFile != juce::File())
     {
         const auto path = options.inputFile.getFullPathName();
-        if (!options.inputFile.existsAsFile())
-        {
-            outcome.error = "cannot read " + path + ": " +
-                            (options.inputFile.isDirectory() ? "it is a folder" : "no such file");
-            return outcome;
-        }
         input = std::make_unique<InputFile>(options.inputFile);
         reader = input->reader();
         if (reader == nullptr)
@@ -282,23 +277,18 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         stats.inputFileChannels = testSignal.getNumChannels();
     }
 
-    // The output: fail on an unusable path before any work is done.
+    // The files to write: unusable ones fail the render before any work is done.
     const auto& target = options.outputFile;
     const auto targetPath = target.getFullPathName();
-    outcome.error = checkOutput(target);
-    if (!outcome.ok())
+    const auto inputIdentity = input != nullptr ? input->identity() : FileIdentity();
+    if (refuse(OutputTargets::checkDistinct(options, inputIdentity), outcome) ||
+        refuse(OutputTargets::checkWritable(options), outcome))
         return outcome;
-    if (options.savePresetFile != juce::File())
-    {
-        outcome.error = PresetDocument::checkWritable(options.savePresetFile, options.force);
-        if (!outcome.ok())
-            return outcome;
-    }
 
     processor_ = factory_();
     if (processor_ == nullptr)
     {
-        outcome.error = "the processor could not be created";
+        outcome.error = noProcessor;
         return outcome;
     }
     if (!configureProcessor(options, outcome))
@@ -336,7 +326,9 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
 
     // Written into a hidden file next to the target, which takes the target's name only once
     // everything has been written, closed and delivered.
-    Zemvia::ReplacementFile output(target);
+    if (starting)
+        starting();
+    auto output = createOutputFile(target);
     auto writer = openWavWriter(output, stats.sampleRate, numOut, options.bitsPerSample, outcome);
     if (writer == nullptr)
     {
@@ -361,7 +353,7 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     {
         if (cancelRequested_.load())
         {
-            outcome.error = "the render was cancelled";
+            outcome.error = cancelled;
             break;
         }
 
@@ -454,6 +446,13 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         outcome.warnings.add(juce::String(stats.output.nonFinite) +
                              " output samples were not finite numbers and were written as silence");
 
+    // A stop that came after the last block still keeps everything as it was.
+    if (cancelRequested_.load())
+    {
+        outcome.error = cancelled;
+        return outcome;
+    }
+
     if (options.savePresetFile != juce::File())
     {
         const auto saved = PresetDocument::save(*processor_, options.savePresetFile, options.force);
@@ -466,7 +465,7 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     }
 
     // Checked again at the end: the file may have been made read-only during the render.
-    outcome.error = refuseToReplace(target);
+    outcome.error = OutputTargets::refuseToReplace(target);
     if (!outcome.ok())
         return outcome;
     const auto committed = output.commit();

@@ -57,12 +57,17 @@ public:
 
     using ProcessorFactory = std::function<std::unique_ptr<juce::AudioProcessor>()>;
     using ProgressCallback = std::function<void(double fractionDone)>;
+    // Called once every file has been checked, just before the output's hidden file is made and
+    // the first block rendered: from then on a stop leaves something to clean up, and
+    // requestCancel() ends the render cleanly. A render that fails before never calls it.
+    using StartCallback = std::function<void()>;
 
     // The default factory creates the rotary processor through the plug-in's entry hook.
     Renderer();
     explicit Renderer(ProcessorFactory factory);
 
-    Outcome render(const RenderOptions& options, const ProgressCallback& progress = {});
+    Outcome render(const RenderOptions& options, const ProgressCallback& progress = {},
+                   const StartCallback& starting = {});
 
     // Set from another thread (or a signal handler) to stop a render; it then fails cleanly.
     void requestCancel() { cancelRequested_.store(true); }
@@ -70,8 +75,9 @@ public:
     // The processor the last render used; the tests inspect its final state.
     juce::AudioProcessor* getProcessor() const { return processor_.get(); }
 
-    // Creates the processor and prints its parameter list (for --list-parameters).
-    juce::String describeParameters();
+    // Creates the processor, sets it up as a render would (program, channel, preset, --set
+    // values) and lists its parameters with their values then (for --list-parameters).
+    Outcome describeParameters(const RenderOptions& options, juce::String& list);
 
     static std::unique_ptr<juce::AudioProcessor> createCavindelProcessor();
 
