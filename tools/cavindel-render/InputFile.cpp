@@ -7,6 +7,11 @@
 
 #include <vector>
 
+namespace
+{
+constexpr int readBufferBytes = 64 * 1024;
+} // namespace
+
 InputFile::InputFile(const juce::File& file)
     : file_(file)
 {
@@ -23,8 +28,10 @@ InputFile::InputFile(const juce::File& file)
     if (!source->setPosition(0))
         return;
 
-    // The reader reads through a stream that counts what it asks for and gets.
-    auto stream = std::make_unique<ReadWatchingStream>(std::move(source));
+    // The reader reads through a stream that counts what it asks for and gets, and through a
+    // buffer: a render in blocks of a few samples would otherwise make a system call for each.
+    auto stream = std::make_unique<ReadWatchingStream>(
+        std::make_unique<juce::BufferedInputStream>(source.release(), readBufferBytes, true));
     stream_ = stream.get();
     if (header.kind == AudioFileHeader::Kind::pcm)
     {
