@@ -211,7 +211,7 @@ TEST(DamagedFlac, FilesCutBeforeTheirFirstWholeFrameAreRefused)
         const char* refusal;
     };
     const Case cases[] = {
-        {"cut inside STREAMINFO", 30, "header is cut short or damaged"},
+        {"cut inside STREAMINFO", 30, "its FLAC header is missing, cut short or damaged"},
         {"cut inside its padding", 42 + 4 + paddingBytes / 2,
          "it holds no audio, though its header promises 44100"},
         {"cut inside its first frame", size_t(frames.starts[0]) + 100,

@@ -6,7 +6,7 @@ FlacFileReader::FlacFileReader(juce::InputStream* stream)
 {
     if (!source_->hasStreamInfo())
     {
-        refusal_ = "its FLAC header is cut short or damaged";
+        refusal_ = "its FLAC header is missing, cut short or damaged";
         return;
     }
     const auto& info = source_->streamInfo();
