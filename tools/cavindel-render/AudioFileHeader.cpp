@@ -198,9 +198,9 @@ double wholeRate(double rate, juce::StringArray& warnings)
     const double whole = std::round(rate);
     if (whole == rate || !(whole >= 1.0 && whole < 1.0e9))
         return rate;
-    warnings.add("its sample rate of " + juce::String(rate, 6).trimCharactersAtEnd("0") +
-                 " Hz is not a whole number: it is rendered and written at " + juce::String(whole, 0) +
-                 " Hz");
+    warnings.add(
+        "its sample rate of " + juce::String(rate, 6).trimCharactersAtEnd("0").trimCharactersAtEnd(".") +
+        " Hz is not a whole number: it is rendered and written at " + juce::String(whole, 0) + " Hz");
     return whole;
 }
 
@@ -309,7 +309,7 @@ AudioFileHeader::Result AudioFileHeader::inspectWav(juce::InputStream& stream, b
     }
 
     const bool haveFormat = formatAt >= 0;
-    if (chunk == maxChunks)
+    if (chunk == maxChunks && position + 8 <= end)
         return refuse(tooManyChunks(haveFormat ? "data chunk" : "format chunk"));
     if (riffEnd < fileEnd && !rf64)
         return refuse("it is malformed: its RIFF header ends at byte " + juce::String(riffEnd) + " of " +
@@ -372,7 +372,7 @@ AudioFileHeader::Result AudioFileHeader::inspectAiff(juce::InputStream& stream, 
     }
     if (commonAt < 0 || soundAt < 0)
     {
-        if (chunk == maxChunks)
+        if (chunk == maxChunks && position + 8 <= end)
             return refuse(tooManyChunks(commonAt < 0 ? "COMM chunk" : "SSND chunk"));
         return refuse(juce::String("it has no ") + (commonAt >= 0 ? "SSND" : "COMM") + " chunk");
     }
