@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -71,6 +72,9 @@ struct Wav
     bool dataBeforeFormat = false;
     bool dataSizeZero = false; // as a recorder stopped before finishing its header leaves it
     int riffSize = -1;         // -1: the true size
+    int blockAlign = -1;       // -1: the true one
+    int formatChunks = 1;
+    int junkChunks = 0; // empty chunks before the format chunk
 };
 
 inline juce::MemoryBlock wav(const Wav& spec)
@@ -83,7 +87,8 @@ inline juce::MemoryBlock wav(const Wav& spec)
     format.writeShort(channels);
     format.writeInt(sampleRate);
     format.writeInt(sampleRate * channels * spec.containerBytes);
-    format.writeShort(static_cast<short>(channels * spec.containerBytes));
+    format.writeShort(
+        static_cast<short>(spec.blockAlign >= 0 ? spec.blockAlign : channels * spec.containerBytes));
     format.writeShort(static_cast<short>(spec.extensible ? 8 * spec.containerBytes : spec.bits));
     if (spec.extensible)
     {
@@ -105,7 +110,10 @@ inline juce::MemoryBlock wav(const Wav& spec)
     const auto dataSize = spec.dataSizeZero ? 0u : static_cast<juce::uint32>(data.getSize());
     if (spec.dataBeforeFormat)
         chunk("data", data, dataSize);
-    chunk("fmt ", format.getMemoryBlock(), static_cast<juce::uint32>(format.getDataSize()));
+    for (int i = 0; i < spec.junkChunks; ++i)
+        chunk("JUNK", {}, 0);
+    for (int i = 0; i < spec.formatChunks; ++i)
+        chunk("fmt ", format.getMemoryBlock(), static_cast<juce::uint32>(format.getDataSize()));
     if (!spec.dataBeforeFormat)
         chunk("data", data, dataSize);
 
@@ -123,7 +131,23 @@ struct Aiff
     int commSize = 18;
     const char* compression = nullptr; // AIFF-C when given ("NONE", "sowt", "fl32")
     bool soundBeforeCommon = false;
+    // As a recorder stopped before finishing its header leaves it: no frames in COMM, an SSND
+    // chunk of its fields alone, a FORM that ends there, and the samples after it all the same.
+    bool stoppedRecorder = false;
+    int claimedFrames = -1; // -1: the frames it holds
+    int commonChunks = 1;
+    double sampleRate = CraftedPcm::sampleRate;
 };
+
+// An 80-bit extended float, as AIFF gives its sample rate: sign, 15 bits of exponent, and a
+// 64-bit mantissa with its integer bit.
+inline void writeExtended(juce::MemoryOutputStream& out, double value)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent); // value = fraction * 2^exponent
+    out.writeShortBigEndian(static_cast<short>(exponent - 1 + 16383));
+    out.writeInt64BigEndian(static_cast<juce::int64>(static_cast<juce::uint64>(std::ldexp(fraction, 64))));
+}
 
 inline juce::MemoryBlock aiff(const Aiff& spec)
 {
@@ -135,10 +159,11 @@ inline juce::MemoryBlock aiff(const Aiff& spec)
 
     juce::MemoryOutputStream common;
     common.writeShortBigEndian(channels);
-    common.writeIntBigEndian(frames);
+    common.writeIntBigEndian(spec.stoppedRecorder      ? 0
+                             : spec.claimedFrames >= 0 ? spec.claimedFrames
+                                                       : frames);
     common.writeShortBigEndian(static_cast<short>(spec.bits));
-    const unsigned char rate48k[10] = {0x40, 0x0e, 0xbb, 0x80, 0, 0, 0, 0, 0, 0};
-    common.write(rate48k, sizeof rate48k);
+    writeExtended(common, spec.sampleRate);
     if (aifc)
         common.write(spec.compression, 4);
 
@@ -158,15 +183,19 @@ inline juce::MemoryBlock aiff(const Aiff& spec)
     auto commonBlock = common.getMemoryBlock();
     if (!aifc && spec.commSize < static_cast<int>(commonBlock.getSize()))
         commonBlock.setSize(static_cast<size_t>(spec.commSize));
+    const int soundSize = spec.stoppedRecorder ? 8 : static_cast<int>(sound.getDataSize());
     if (spec.soundBeforeCommon)
-        chunk("SSND", sound.getMemoryBlock(), static_cast<int>(sound.getDataSize()));
-    chunk("COMM", commonBlock, aifc ? static_cast<int>(commonBlock.getSize()) : spec.commSize);
+        chunk("SSND", sound.getMemoryBlock(), soundSize);
+    for (int i = 0; i < spec.commonChunks; ++i)
+        chunk("COMM", commonBlock, aifc ? static_cast<int>(commonBlock.getSize()) : spec.commSize);
     if (!spec.soundBeforeCommon)
-        chunk("SSND", sound.getMemoryBlock(), static_cast<int>(sound.getDataSize()));
+        chunk("SSND", sound.getMemoryBlock(), soundSize);
 
     juce::MemoryOutputStream out;
     out.write("FORM", 4);
-    out.writeIntBigEndian(static_cast<int>(4 + chunks.getDataSize()));
+    const auto samplesAfterSound = static_cast<int>(data.getSize());
+    out.writeIntBigEndian(static_cast<int>(4 + chunks.getDataSize()) -
+                          (spec.stoppedRecorder ? samplesAfterSound : 0));
     out.write(aifc ? "AIFC" : "AIFF", 4);
     out << chunks.getMemoryBlock();
     return out.getMemoryBlock();

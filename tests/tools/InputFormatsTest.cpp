@@ -17,7 +17,22 @@ struct Case
     juce::MemoryBlock bytes;
     const char* refusal; // nullptr: rendered, every sample as the file holds it
     const char* warning = nullptr;
+    double outputRate = CraftedPcm::sampleRate;
 };
+
+// A crafted file's description with one thing changed.
+template <typename Spec, typename Change>
+Spec with(Spec spec, Change change)
+{
+    change(spec);
+    return spec;
+}
+
+juce::MemoryBlock firstBytes(juce::MemoryBlock bytes, size_t count)
+{
+    bytes.setSize(count);
+    return bytes;
+}
 
 std::vector<Case> cases()
 {
@@ -47,6 +62,30 @@ std::vector<Case> cases()
         {"little-endian.aifc", CraftedPcm::aiff({16, 18, "sowt"}), nullptr},
         {"sample-size-0.aiff", CraftedPcm::aiff({0}), "samples of 0 bits"},
         {"comm-4-bytes.aiff", CraftedPcm::aiff({16, 4}), "COMM chunk is 4 bytes"},
+        {"fl32.aifc", CraftedPcm::aiff({32, 18, "fl32"}), nullptr},
+        // Headers other tools read differently: refused, or read with a word on what was done.
+        {"fl32-sample-size-0.aifc", CraftedPcm::aiff({0, 18, "fl32"}),
+         "'fl32' stores samples of 32 bits, but its COMM chunk says 0"},
+        {"16-bits-block-align-8.wav", CraftedPcm::wav(with(Wav{}, [](Wav& w) { w.blockAlign = 8; })),
+         "2 channels of 16 bits take 4 bytes a frame, but its block align says 8"},
+        {"8-bits-block-align-4.wav", CraftedPcm::wav(with(Wav{1, 8, 1}, [](Wav& w) { w.blockAlign = 4; })),
+         "2 channels of 8 bits take 2 bytes a frame, but its block align says 4"},
+        {"two-format-chunks.wav", CraftedPcm::wav(with(Wav{}, [](Wav& w) { w.formatChunks = 2; })),
+         "contradicts itself: it has two format chunks"},
+        {"two-comm-chunks.aiff", CraftedPcm::aiff(with(Aiff{}, [](Aiff& a) { a.commonChunks = 2; })),
+         "contradicts itself: it has two COMM chunks"},
+        {"20000-junk-chunks.wav", CraftedPcm::wav(with(Wav{}, [](Wav& w) { w.junkChunks = 20000; })),
+         "more than 10000 chunks before its format chunk"},
+        {"header-only.wav", firstBytes(CraftedPcm::wav({}), 44),
+         "it holds no audio, though its header promises 240 samples"},
+        {"stopped-recorder.aiff", CraftedPcm::aiff(with(Aiff{}, [](Aiff& a) { a.stoppedRecorder = true; })),
+         nullptr, "its SSND chunk says it holds nothing, but audio follows it to the end of the file"},
+        {"comm-claims-more.aiff", CraftedPcm::aiff(with(Aiff{}, [](Aiff& a) { a.claimedFrames = 480; })),
+         nullptr, "holds fewer samples than its header claims (240 of 480)"},
+        {"rate-44100.5.aiff", CraftedPcm::aiff(with(Aiff{}, [](Aiff& a) { a.sampleRate = 44100.5; })),
+         nullptr,
+         "its sample rate of 44100.5 Hz is not a whole number: it is rendered and written at 44101 Hz",
+         44101},
     };
 }
 } // namespace
@@ -85,7 +124,9 @@ TEST(InputFormats, EachIsRenderedAsItHoldsItOrRefusedWithItsReason)
         else
             EXPECT_TRUE(warnings.isEmpty()) << warnings;
 
-        const auto output = TemporaryFolder::readAudio(options.outputFile);
+        double outputRate = 0.0;
+        const auto output = TemporaryFolder::readAudio(options.outputFile, &outputRate);
+        EXPECT_EQ(outputRate, c.outputRate);
         EXPECT_EQ(output.getNumSamples(), CraftedPcm::frames);
         if (output.getNumChannels() != CraftedPcm::channels || output.getNumSamples() != CraftedPcm::frames)
         {

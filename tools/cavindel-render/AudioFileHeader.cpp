@@ -11,6 +11,30 @@ using Encoding = PcmLayout::Encoding;
 // More chunks than any real file has before its samples.
 constexpr int maxChunks = 10000;
 
+juce::String tooManyChunks(const char* before)
+{
+    return "it has more than " + juce::String(maxChunks) + " chunks before its " + before +
+           ", more than any real file has: it is not read further";
+}
+
+juce::String contradiction(const juce::String& what)
+{
+    return "its header contradicts itself: " + what;
+}
+
+juce::String secondChunk(const char* name, juce::int64 first, juce::int64 second)
+{
+    return contradiction("it has two " + juce::String(name) + " chunks (at bytes " + juce::String(first) +
+                         " and " + juce::String(second) + ")");
+}
+
+// What a recorder that was stopped before it could finish its header leaves behind.
+juce::String stoppedRecorder(const char* chunk)
+{
+    return "its " + juce::String(chunk) +
+           " says it holds nothing, but audio follows it to the end of the file: rendered to the file's end";
+}
+
 // A piece of the file, read whole or not at all.
 class Bytes
 {
@@ -69,8 +93,8 @@ juce::String checkIntegerDepth(int bits, int containerBytes)
         return "samples of " + juce::String(bits) +
                " bits cannot be read (integer samples take 1 to 32 bits)";
     if (containerBytes < 1 || containerBytes > 4 || bits > 8 * containerBytes)
-        return "its header contradicts itself: " + juce::String(bits) + "-bit samples in " +
-               juce::String(containerBytes) + "-byte containers";
+        return contradiction(juce::String(bits) + "-bit samples in " + juce::String(containerBytes) +
+                             "-byte containers");
     return {};
 }
 
@@ -81,6 +105,7 @@ struct WavFormat
     double rate = 0.0;
     int blockAlign = 0;
     int bits = 0;
+    bool extensible = false;
 };
 
 // The format chunk's fields; the tag of an extensible format is that of its sub-format.
@@ -96,7 +121,8 @@ juce::String readWavFormat(juce::InputStream& stream, juce::int64 body, juce::ui
     format.rate = fields.le32(4);
     format.blockAlign = fields.le16(12);
     format.bits = fields.le16(14);
-    if (format.tag == 0xfffe)
+    format.extensible = format.tag == 0xfffe;
+    if (format.extensible)
     {
         if (size < 40)
             return "its extensible format chunk is malformed (" + juce::String(size) + " bytes)";
@@ -115,8 +141,17 @@ juce::String wavLayout(const WavFormat& format, PcmLayout& layout)
     layout.bitsPerSample = format.bits;
     layout.containerBytes = format.blockAlign / format.channels;
     if (format.blockAlign % format.channels != 0)
-        return "its header contradicts itself: frames of " + juce::String(format.blockAlign) + " bytes for " +
-               juce::String(format.channels) + " channels";
+        return contradiction("frames of " + juce::String(format.blockAlign) + " bytes for " +
+                             juce::String(format.channels) + " channels");
+    // A plain format chunk of samples names no container: they take the bytes their bits need, and
+    // a block align that says otherwise would be read one way here and another way elsewhere.
+    const int neededBytes = (format.bits + 7) / 8;
+    const bool uncompressed = format.tag == 1 || format.tag == 3;
+    if (uncompressed && !format.extensible && format.bits >= 1 &&
+        format.blockAlign != format.channels * neededBytes)
+        return contradiction(juce::String(format.channels) + " channels of " + juce::String(format.bits) +
+                             " bits take " + juce::String(format.channels * neededBytes) +
+                             " bytes a frame, but its block align says " + juce::String(format.blockAlign));
 
     if (format.tag == 1)
     {
@@ -132,6 +167,83 @@ juce::String wavLayout(const WavFormat& format, PcmLayout& layout)
         return {};
     }
     return "format tag " + hex4(format.tag) + " is neither integer PCM nor floating point: it cannot be read";
+}
+
+// The samples of a WAV file: its data chunk at `body`, of dataBytes bytes as its header says.
+AudioFileHeader::Result wavData(juce::InputStream& stream, const WavFormat& format, juce::int64 body,
+                                juce::uint64 dataBytes)
+{
+    AudioFileHeader::Result result;
+    result.kind = AudioFileHeader::Kind::pcm;
+    result.refusal = wavLayout(format, result.layout);
+    auto& layout = result.layout;
+    layout.dataStart = body;
+    const auto frameBytes = juce::uint64(juce::jmax(1, layout.frameBytes()));
+    layout.frames = static_cast<juce::int64>(
+        juce::jmin<juce::uint64>(dataBytes / frameBytes, std::numeric_limits<juce::int64>::max()));
+    const auto fileEnd = stream.getTotalLength();
+    if (dataBytes == 0 && fileEnd - body >= layout.frameBytes() && layout.frameBytes() > 0)
+    {
+        layout.frames = (fileEnd - body) / layout.frameBytes();
+        result.warnings.add(stoppedRecorder("data chunk"));
+    }
+    layout.storedFrames = layout.frames;
+    return result;
+}
+
+// An AIFF file may give its rate as any number, a WAV file only as a whole one: the render runs,
+// and its output is written, at the nearest whole rate.
+double wholeRate(double rate, juce::StringArray& warnings)
+{
+    const double whole = std::round(rate);
+    if (whole == rate || !(whole >= 1.0 && whole < 1.0e9))
+        return rate;
+    warnings.add(
+        "its sample rate of " + juce::String(rate, 6).trimCharactersAtEnd("0").trimCharactersAtEnd(".") +
+        " Hz is not a whole number: it is rendered and written at " + juce::String(whole, 0) + " Hz");
+    return whole;
+}
+
+// How the samples of an AIFF or AIFF-C file are stored, by its compression type.
+juce::String aiffEncoding(const juce::String& type, PcmLayout& layout)
+{
+    if (type == "NONE" || type == "twos" || type == "sowt")
+    {
+        layout.containerBytes = (layout.bitsPerSample + 7) / 8;
+        layout.bigEndian = type != "sowt";
+        return checkIntegerDepth(layout.bitsPerSample, layout.containerBytes);
+    }
+    if (type == "fl32" || type == "FL32" || type == "fl64" || type == "FL64")
+    {
+        const int bits = type.endsWith("32") ? 32 : 64;
+        layout.encoding = Encoding::floatingPoint;
+        layout.containerBytes = bits / 8;
+        layout.bigEndian = true;
+        if (layout.bitsPerSample != bits)
+            return contradiction("its compression '" + type + "' stores samples of " + juce::String(bits) +
+                                 " bits, but its COMM chunk says " + juce::String(layout.bitsPerSample));
+        return {};
+    }
+    return "its compression '" + type + "' cannot be read";
+}
+
+// The frames an AIFF file claims (its COMM chunk) and those its SSND chunk has room for.
+void aiffLength(juce::int64 fileEnd, juce::int64 commonFrames, juce::int64 soundBytes,
+                AudioFileHeader::Result& result)
+{
+    auto& layout = result.layout;
+    const int frameBytes = layout.frameBytes();
+    if (frameBytes <= 0)
+        return;
+    layout.frames = commonFrames;
+    layout.storedFrames = soundBytes / frameBytes;
+    if (soundBytes == 0 && fileEnd - layout.dataStart >= frameBytes)
+    {
+        layout.storedFrames = (fileEnd - layout.dataStart) / frameBytes;
+        if (commonFrames == 0)
+            layout.frames = layout.storedFrames;
+        result.warnings.add(stoppedRecorder("SSND chunk"));
+    }
 }
 } // namespace
 
@@ -160,10 +272,11 @@ AudioFileHeader::Result AudioFileHeader::inspectWav(juce::InputStream& stream, b
     const auto end = juce::jmin(riffEnd, fileEnd);
 
     WavFormat format;
-    bool haveFormat = false;
+    juce::int64 formatAt = -1;
     juce::uint64 ds64DataSize = 0;
     juce::int64 position = 12;
-    for (int chunk = 0; chunk < maxChunks && position + 8 <= end; ++chunk)
+    int chunk = 0;
+    for (; chunk < maxChunks && position + 8 <= end; ++chunk)
     {
         const Bytes header(stream, position, 8);
         if (!header.ok())
@@ -179,37 +292,25 @@ AudioFileHeader::Result AudioFileHeader::inspectWav(juce::InputStream& stream, b
         }
         else if (header.is(0, "fmt "))
         {
+            if (formatAt >= 0)
+                return refuse(secondChunk("format", formatAt, position));
             const auto problem = readWavFormat(stream, body, size, format);
             if (problem.isNotEmpty())
                 return refuse(problem);
-            haveFormat = true;
+            formatAt = position;
         }
         else if (header.is(0, "data"))
         {
-            if (!haveFormat)
+            if (formatAt < 0)
                 return refuse("it is malformed: its data chunk comes before its format chunk");
-            Result result;
-            result.kind = Kind::pcm;
-            result.refusal = wavLayout(format, result.layout);
-            auto& layout = result.layout;
-            layout.dataStart = body;
-            const auto dataBytes = rf64 && size == 0xffffffffu ? ds64DataSize : juce::uint64(size);
-            const auto frameBytes = juce::uint64(juce::jmax(1, layout.frameBytes()));
-            layout.frames = static_cast<juce::int64>(
-                juce::jmin<juce::uint64>(dataBytes / frameBytes, std::numeric_limits<juce::int64>::max()));
-            // What a recorder that was stopped before it could finish its header leaves behind.
-            if (dataBytes == 0 && fileEnd - body >= layout.frameBytes() && layout.frameBytes() > 0)
-            {
-                layout.frames = (fileEnd - body) / layout.frameBytes();
-                result.warning =
-                    "its data chunk says it holds nothing, but audio follows it to the end of the "
-                    "file: rendered to the file's end";
-            }
-            return result;
+            return wavData(stream, format, body, rf64 && size == 0xffffffffu ? ds64DataSize : size);
         }
         position = body + juce::int64(size) + (size & 1);
     }
 
+    const bool haveFormat = formatAt >= 0;
+    if (chunk == maxChunks && position + 8 <= end)
+        return refuse(tooManyChunks(haveFormat ? "data chunk" : "format chunk"));
     if (riffEnd < fileEnd && !rf64)
         return refuse("it is malformed: its RIFF header ends at byte " + juce::String(riffEnd) + " of " +
                       juce::String(fileEnd) + ", before its " + (haveFormat ? "data chunk" : "format chunk"));
@@ -226,12 +327,13 @@ AudioFileHeader::Result AudioFileHeader::inspectAiff(juce::InputStream& stream, 
     Result result;
     result.kind = Kind::pcm;
     auto& layout = result.layout;
-    bool haveCommon = false, haveSound = false;
+    juce::int64 commonAt = -1, soundAt = -1;
     juce::int64 commonFrames = 0, soundBytes = 0;
     char compression[4] = {'N', 'O', 'N', 'E'};
 
     juce::int64 position = 12;
-    for (int chunk = 0; chunk < maxChunks && position + 8 <= end && !(haveCommon && haveSound); ++chunk)
+    int chunk = 0;
+    for (; chunk < maxChunks && position + 8 <= end && (commonAt < 0 || soundAt < 0); ++chunk)
     {
         const Bytes header(stream, position, 8);
         if (!header.ok())
@@ -240,6 +342,8 @@ AudioFileHeader::Result AudioFileHeader::inspectAiff(juce::InputStream& stream, 
         const auto body = position + 8;
         if (header.is(0, "COMM"))
         {
+            if (commonAt >= 0)
+                return refuse(secondChunk("COMM", commonAt, position));
             if (size < 18)
                 return refuse("it is malformed: its COMM chunk is " + juce::String(size) +
                               " bytes, fewer than its fields take");
@@ -249,10 +353,10 @@ AudioFileHeader::Result AudioFileHeader::inspectAiff(juce::InputStream& stream, 
             layout.numChannels = common.be16(0);
             commonFrames = common.be32(2);
             layout.bitsPerSample = static_cast<juce::int16>(common.be16(6));
-            layout.sampleRate = extendedToDouble(common.at(8));
+            layout.sampleRate = wholeRate(extendedToDouble(common.at(8)), result.warnings);
             if (aifc && size >= 22)
                 std::memcpy(compression, common.at(18), 4);
-            haveCommon = true;
+            commonAt = position;
         }
         else if (header.is(0, "SSND"))
         {
@@ -262,12 +366,16 @@ AudioFileHeader::Result AudioFileHeader::inspectAiff(juce::InputStream& stream, 
                 return refuse("it is malformed: its SSND chunk is shorter than its own fields");
             layout.dataStart = body + 8 + offset;
             soundBytes = juce::int64(size) - 8 - offset;
-            haveSound = true;
+            soundAt = position;
         }
         position = body + juce::int64(size) + (size & 1);
     }
-    if (!haveCommon || !haveSound)
-        return refuse(juce::String("it has no ") + (haveCommon ? "SSND" : "COMM") + " chunk");
+    if (commonAt < 0 || soundAt < 0)
+    {
+        if (chunk == maxChunks && position + 8 <= end)
+            return refuse(tooManyChunks(commonAt < 0 ? "COMM chunk" : "SSND chunk"));
+        return refuse(juce::String("it has no ") + (commonAt >= 0 ? "SSND" : "COMM") + " chunk");
+    }
     if (layout.numChannels < 1)
         return refuse("its COMM chunk names no channels");
 
@@ -276,21 +384,7 @@ AudioFileHeader::Result AudioFileHeader::inspectAiff(juce::InputStream& stream, 
     for (const char c : compression)
         if (c != 0)
             type += juce::CharacterFunctions::isLetterOrDigit(c) || c == ' ' ? c : '?';
-    if (type == "NONE" || type == "twos" || type == "sowt")
-    {
-        layout.containerBytes = (layout.bitsPerSample + 7) / 8;
-        layout.bigEndian = type != "sowt";
-        result.refusal = checkIntegerDepth(layout.bitsPerSample, layout.containerBytes);
-    }
-    else if (type == "fl32" || type == "FL32" || type == "fl64" || type == "FL64")
-    {
-        layout.encoding = Encoding::floatingPoint;
-        layout.containerBytes = type.endsWith("32") ? 4 : 8;
-        layout.bigEndian = true;
-    }
-    else
-        result.refusal = "its compression '" + type + "' cannot be read";
-
-    layout.frames = layout.frameBytes() > 0 ? juce::jmin(commonFrames, soundBytes / layout.frameBytes()) : 0;
+    result.refusal = aiffEncoding(type, layout);
+    aiffLength(fileEnd, commonFrames, soundBytes, result);
     return result;
 }

@@ -10,7 +10,9 @@
 // compression, the bit depth, a header that contradicts itself).
 //
 // Every field is read within the file and within its chunk; the chunks are walked in the order
-// the file has them, up to the end its RIFF or FORM header states.
+// the file has them, up to the end its RIFF or FORM header states. A header that other tools
+// would read differently (two format chunks, a block align that contradicts the sample size, a
+// floating-point type with another sample size) is refused rather than read one way of several.
 class AudioFileHeader
 {
 public:
@@ -25,8 +27,8 @@ public:
     {
         Kind kind = Kind::unknown;
         PcmLayout layout;
-        juce::String refusal; // why the samples cannot be read; empty when they can
-        juce::String warning; // read, but something the user should know
+        juce::String refusal;       // why the samples cannot be read; empty when they can
+        juce::StringArray warnings; // read, but with something the user should know
     };
 
     static Result inspect(juce::InputStream& stream);

@@ -1,26 +1,16 @@
 #include "InputFile.h"
 
 #include "AudioFileHeader.h"
+#include "FlacFileReader.h"
 #include "PcmFileReader.h"
 #include "ReadWatchingStream.h"
 #include "RegularFileStream.h"
-
-#include <FLAC/stream_decoder.h>
 
 #include <vector>
 
 namespace
 {
-// libFLAC's callbacks for counting: every frame that decodes adds its samples; errors are passed
-// over, as the framework's reader passes them over, so that the count is what it would deliver.
-FLAC__StreamDecoderWriteStatus countFrame(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
-                                          const FLAC__int32* const[], void* samples)
-{
-    *static_cast<juce::int64*>(samples) += frame->header.blocksize;
-    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
-}
-
-void ignoreError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+constexpr int readBufferBytes = 64 * 1024;
 } // namespace
 
 InputFile::InputFile(const juce::File& file)
@@ -28,7 +18,6 @@ InputFile::InputFile(const juce::File& file)
     auto source = RegularFileStream::open(file, refusal_);
     if (source == nullptr)
         return;
-    opened_ = source.get();
     identity_ = source->identity();
     const auto header = AudioFileHeader::inspect(*source);
     if (header.refusal.isNotEmpty())
@@ -36,29 +25,35 @@ InputFile::InputFile(const juce::File& file)
         refusal_ = header.refusal;
         return;
     }
-    warning_ = header.warning;
+    warnings_ = header.warnings;
     if (!source->setPosition(0))
         return;
 
-    // The reader reads through a stream that counts what it asks for and gets.
-    auto stream = std::make_unique<ReadWatchingStream>(std::move(source));
+    // The reader reads through a stream that counts what it asks for and gets, and through a
+    // buffer: a render in blocks of a few samples would otherwise make a system call for each.
+    auto stream = std::make_unique<ReadWatchingStream>(
+        std::make_unique<juce::BufferedInputStream>(source.release(), readBufferBytes, true));
     stream_ = stream.get();
     if (header.kind == AudioFileHeader::Kind::pcm)
     {
         reader_ = std::make_unique<PcmFileReader>(stream.release(), header.layout);
         kind_ = Kind::uncompressed;
+        bytesPerFrame_ = header.layout.frameBytes();
     }
     else if (header.kind == AudioFileHeader::Kind::flac)
     {
-        juce::FlacAudioFormat flac;
-        reader_.reset(flac.createReaderFor(stream.release(), true));
-        kind_ = Kind::flac;
+        auto flac = std::make_unique<FlacFileReader>(stream.release());
+        refusal_ = flac->refusal();
+        if (refusal_.isEmpty())
+        {
+            flac_ = flac.get();
+            reader_ = std::move(flac);
+            kind_ = Kind::flac;
+            bytesPerFrame_ = static_cast<int>(reader_->numChannels * ((reader_->bitsPerSample + 7) / 8));
+        }
     }
     if (reader_ == nullptr)
-    {
         stream_ = nullptr;
-        opened_ = nullptr;
-    }
 }
 
 InputFile::~InputFile() = default;
@@ -68,22 +63,33 @@ juce::int64 InputFile::samplesHeld()
     if (reader_ == nullptr)
         return -1;
     const auto claimed = reader_->lengthInSamples;
-    if (claimed <= 0)
-        return claimed;
-    switch (kind_)
+    juce::int64 held = -1;
+    if (kind_ == Kind::uncompressed)
+        // A frame takes at least one byte, so the file's size bounds the search.
+        held = claimed <= 0 ? claimed : countWholeFrames(juce::jmin(claimed, stream_->getTotalLength()));
+    else if (kind_ == Kind::flac)
+        held = scanFlac(); // a FLAC header may leave its length unsaid (0)
+    if (held == 0 && (claimed > 0 || kind_ == Kind::flac))
     {
-        case Kind::uncompressed:
-            // A frame takes at least one byte, so the file's size bounds the search.
-            return countWholeFrames(juce::jmin(claimed, stream_->getTotalLength()));
-        case Kind::flac:
-        {
-            const auto decoded = countFlacSamples();
-            return decoded < 0 ? -1 : juce::jmin(claimed, decoded);
-        }
-        case Kind::other:
-            break;
+        refusal_ = claimed > 0
+                       ? "it holds no audio, though its header promises " + juce::String(claimed) + " samples"
+                       : juce::String("it holds no audio");
+        return -1;
     }
-    return -1;
+    return held;
+}
+
+juce::int64 InputFile::scanFlac()
+{
+    const auto scan = flac_->scan();
+    if (scan.samples > 0) // otherwise the refusal says it all
+        warnings_.addArray(scan.warnings);
+    if (scan.samples < 0)
+    {
+        refusal_ = scan.refusal;
+        return -1;
+    }
+    return juce::jmin(scan.samples, reader_->lengthInSamples);
 }
 
 juce::int64 InputFile::countWholeFrames(juce::int64 limit)
@@ -116,21 +122,4 @@ bool InputFile::frameIsWhole(juce::int64 frame)
     stream_->resetCounts();
     reader_->read(channels.data(), static_cast<int>(channels.size()), frame, 1, false);
     return stream_->bytesAsked() > 0 && stream_->bytesGot() == stream_->bytesAsked();
-}
-
-juce::int64 InputFile::countFlacSamples() const
-{
-    const std::unique_ptr<FLAC__StreamDecoder, decltype(&FLAC__stream_decoder_delete)> decoder(
-        FLAC__stream_decoder_new(), &FLAC__stream_decoder_delete);
-    if (decoder == nullptr)
-        return -1;
-    juce::int64 samples = 0;
-    // Read from the opened file, not by its name: the decoder closes its copy when it is done.
-    auto* copy = opened_->openCopy();
-    if (copy == nullptr ||
-        FLAC__stream_decoder_init_FILE(decoder.get(), copy, countFrame, nullptr, ignoreError, &samples) !=
-            FLAC__STREAM_DECODER_INIT_STATUS_OK)
-        return -1;
-    FLAC__stream_decoder_process_until_end_of_stream(decoder.get());
-    return samples;
 }

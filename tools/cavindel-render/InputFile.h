@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class FlacFileReader;
 class ReadWatchingStream;
 class RegularFileStream;
 
@@ -15,8 +16,9 @@ class RegularFileStream;
 // pad with silence whatever the file does not have, so a file cut short, or one that claims
 // more than it holds, would be rendered to the claimed length (for a few hundred bytes that
 // claim 2^63, until the disk is full). What a file holds is found from the file itself, the way
-// its reader reads it: for WAV and AIFF the frames whose bytes are all there, for FLAC the
-// samples its frames decode to.
+// its reader reads it: for WAV and AIFF the frames whose bytes are all there within the room its
+// sample chunk states, for FLAC the samples up to its last frame that decodes. A file that holds
+// no audio where its header promises some is refused.
 class InputFile
 {
 public:
@@ -30,11 +32,15 @@ public:
     // The file that was opened; unknown when none was.
     const FileIdentity& identity() const { return identity_; }
     const juce::String& refusal() const { return refusal_; }
-    // Read, but with something the user should know (from the file's header).
-    const juce::String& warning() const { return warning_; }
+    // Read, but with something the user should know (from its header, and once samplesHeld()
+    // has read it, from its audio).
+    const juce::StringArray& warnings() const { return warnings_; }
+    // The bytes one frame takes in the file (for FLAC, once decoded): what reading it costs.
+    int bytesPerFrame() const { return bytesPerFrame_; }
 
     // The samples per channel the file holds, never more than its header claims; -1 when that
-    // cannot be found out. Reads the file: ask once the reader's format is known to be usable.
+    // cannot be found out, or when the file cannot be read after all (refusal() says why). Reads
+    // the file: ask once the reader's format is known to be usable.
     juce::int64 samplesHeld();
 
 private:
@@ -47,15 +53,16 @@ private:
 
     juce::int64 countWholeFrames(juce::int64 limit);
     bool frameIsWhole(juce::int64 frame);
-    juce::int64 countFlacSamples() const;
+    juce::int64 scanFlac();
 
     FileIdentity identity_;
     std::unique_ptr<juce::AudioFormatReader> reader_;
     ReadWatchingStream* stream_ = nullptr; // owned by the reader
-    RegularFileStream* opened_ = nullptr;  // the stream's source, owned by it
+    FlacFileReader* flac_ = nullptr;       // the reader, when it reads FLAC
     Kind kind_ = Kind::other;
+    int bytesPerFrame_ = 0;
     juce::String refusal_;
-    juce::String warning_;
+    juce::StringArray warnings_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(InputFile)
 };

@@ -60,12 +60,16 @@ bool PcmFileReader::readSamples(int* const* destChannels, int numDestChannels, i
         return true;
 
     input->setPosition(layout_.dataStart + startSampleInFile * frameBytes);
+    // Past the frames its chunk has room for lie other chunks, or nothing: never read as audio.
+    auto storedLeft = juce::jmax(juce::int64(0), layout_.storedFrames - startSampleInFile);
     while (numSamples > 0)
     {
         const int frames = juce::jmin(numSamples, framesPerRead_);
-        const int wanted = frames * frameBytes;
+        const int wanted = static_cast<int>(juce::jmin<juce::int64>(frames, storedLeft)) * frameBytes;
+        storedLeft -= wanted / frameBytes;
         // The frames the file does not have (all of them from its end on) are silence.
-        const int wholeFrames = juce::jmax(0, input->read(bytes_.get(), wanted)) / frameBytes;
+        const int wholeFrames =
+            wanted > 0 ? juce::jmax(0, input->read(bytes_.get(), wanted)) / frameBytes : 0;
 
         for (int c = 0; c < numDestChannels; ++c)
         {

@@ -8,8 +8,9 @@
 // depth from 1 to 32 bits in containers of 1 to 4 bytes (left-justified, as both formats store
 // them), and floating point of 32 or 64 bits. An integer is read from its whole container as
 // other audio tools read it, value over 2^(container bits - 1), so every 16- and 24-bit value
-// comes out exactly as it went in. Delivers floating point; frames the file does not have are
-// silence, and the reader asks its stream for exactly the bytes of the frames it reads.
+// comes out exactly as it went in. Delivers floating point; frames the file does not have, and
+// those beyond the room its sample chunk states, are silence, and the reader asks its stream for
+// exactly the bytes of the frames it reads (nothing for those beyond that room).
 class PcmFileReader : public juce::AudioFormatReader
 {
 public:

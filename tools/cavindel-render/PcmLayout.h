@@ -20,6 +20,8 @@ struct PcmLayout
     bool bigEndian = false;
     juce::int64 dataStart = 0; // the file position of the first frame
     juce::int64 frames = 0;    // the frames the header claims
+    // The frames its sample chunk has room for: none is read past them, whatever the claim.
+    juce::int64 storedFrames = 0;
 
     int frameBytes() const { return numChannels * containerBytes; }
 };

@@ -66,18 +66,6 @@ RegularFileStream::~RegularFileStream()
     ::close(descriptor_);
 }
 
-std::FILE* RegularFileStream::openCopy() const
-{
-    const int copy = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0)
-        return nullptr;
-    // The copy shares the file offset, which this stream never uses: it reads by position.
-    auto* file = ::lseek(copy, 0, SEEK_SET) == 0 ? ::fdopen(copy, "rb") : nullptr;
-    if (file == nullptr)
-        ::close(copy);
-    return file;
-}
-
 int RegularFileStream::read(void* destBuffer, int maxBytesToRead)
 {
     auto* bytes = static_cast<char*>(destBuffer);

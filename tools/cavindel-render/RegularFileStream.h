@@ -4,7 +4,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <cstdio>
 #include <memory>
 
 // An input file opened only if it is a regular file, and read from the descriptor that was
@@ -24,10 +23,6 @@ public:
     ~RegularFileStream() override;
 
     const FileIdentity& identity() const { return identity_; }
-
-    // The same file for a reader that takes a C stream, from its start, with a position of its
-    // own; null when that fails. The caller closes it.
-    std::FILE* openCopy() const;
 
     juce::int64 getTotalLength() override { return size_; }
     bool isExhausted() override { return position_ >= size_; }

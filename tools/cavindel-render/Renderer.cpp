@@ -1,5 +1,6 @@
 #include "Renderer.h"
 
+#include "ChannelFitter.h"
 #include "FixedTempoPlayHead.h"
 #include "InputFile.h"
 #include "KeptFileMode.h"
@@ -23,15 +24,9 @@ constexpr double maxSampleRate = 768000.0;
 constexpr auto noProcessor = "the processor could not be created";
 constexpr auto cancelled = "the render was cancelled";
 
-// The framework's WAV and AIFF readers read a file in pieces of 5760 bytes and never get past a
-// frame larger than that: a header that claims thousands of channels would hang the render. A
-// frame of 256 channels of 32 bits is far beyond any file the tool is given.
-constexpr juce::uint64 maxBytesPerFrame = 1024;
-
-juce::uint64 bytesPerFrame(const juce::AudioFormatReader& reader)
-{
-    return juce::uint64(reader.numChannels) * reader.bitsPerSample / 8;
-}
+// Counted in the bytes a frame takes in the file, which a header's bit depth (0 or 1 as well)
+// does not tell: a frame of 256 channels of 32 bits is far beyond any file the tool is given.
+constexpr int maxBytesPerFrame = 1024;
 
 juce::String describeLayout(int inputs, int outputs)
 {
@@ -246,21 +241,26 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
                                                : juce::String("not a readable WAV, AIFF or FLAC file"));
             return outcome;
         }
-        if (input->warning().isNotEmpty())
-            outcome.warnings.add(path + ": " + input->warning());
         if (reader->numChannels < 1 ||
             !(reader->sampleRate >= 1000.0 && reader->sampleRate <= maxSampleRate) ||
-            reader->lengthInSamples < 0 || bytesPerFrame(*reader) > maxBytesPerFrame)
+            reader->lengthInSamples < 0 || input->bytesPerFrame() > maxBytesPerFrame)
         {
             outcome.error = "cannot read " + path + ": its format (" + juce::String(reader->numChannels) +
                             " channels of " + juce::String(reader->bitsPerSample) + " bits at " +
-                            juce::String(reader->sampleRate) + " Hz) cannot be rendered";
+                            juce::String(reader->sampleRate) + " Hz) cannot be rendered: a frame takes " +
+                            juce::String(input->bytesPerFrame()) + " bytes (at most " +
+                            juce::String(maxBytesPerFrame) + ")";
             return outcome;
         }
         const auto held = input->samplesHeld();
+        for (const auto& warning : input->warnings())
+            outcome.warnings.add(path + ": " + warning);
         if (held < 0)
         {
-            outcome.error = "cannot read " + path + ": how much audio it holds cannot be found out";
+            outcome.error =
+                "cannot read " + path + ": " +
+                (input->refusal().isNotEmpty() ? input->refusal()
+                                               : juce::String("how much audio it holds cannot be found out"));
             return outcome;
         }
         if (held < reader->lengthInSamples)
@@ -342,7 +342,17 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
     const auto tailSamples = static_cast<juce::int64>(std::llround(options.tailSeconds * stats.sampleRate));
     const juce::int64 total = stats.inputSamples + tailSamples;
     const int fileChannels = juce::jmax(1, stats.inputFileChannels);
-    juce::AudioBuffer<float> fileBlock(fileChannels, blockSize);
+    ChannelFitter fitter(
+        [reader, &testSignal](float* const* channels, int numChannels, juce::int64 position, int frames)
+        {
+            if (reader != nullptr)
+                reader->read(reinterpret_cast<int* const*>(channels), numChannels, position, frames, false);
+            else
+                for (int c = 0; c < numChannels; ++c)
+                    juce::FloatVectorOperations::copy(
+                        channels[c], testSignal.getReadPointer(c, static_cast<int>(position)), frames);
+        },
+        fileChannels, numIn);
     juce::AudioBuffer<float> block(juce::jmax(numIn, numOut), blockSize);
     juce::MidiBuffer midi;
 
@@ -360,30 +370,9 @@ Renderer::Outcome Renderer::render(const RenderOptions& options, const ProgressC
         const int n = static_cast<int>(juce::jmin<juce::int64>(blockSize, total - position));
         const int fromFile = static_cast<int>(juce::jlimit<juce::int64>(0, n, stats.inputSamples - position));
 
-        fileBlock.clear();
-        if (fromFile > 0)
-        {
-            if (reader != nullptr)
-                reader->read(&fileBlock, 0, fromFile, position, true, true);
-            else
-                for (int c = 0; c < fileChannels; ++c)
-                    fileBlock.copyFrom(c, 0, testSignal, c, static_cast<int>(position), fromFile);
-        }
-
-        // Fit the file's channels to the processor's inputs: a mono input takes the average of
-        // all channels, a stereo input the first two (a mono file goes to both).
         block.clear();
-        if (numIn == 1)
-        {
-            const float gain = 1.0f / static_cast<float>(fileChannels);
-            for (int c = 0; c < fileChannels; ++c)
-                block.addFrom(0, 0, fileBlock, c, 0, n, gain);
-        }
-        else
-        {
-            block.copyFrom(0, 0, fileBlock, 0, 0, n);
-            block.copyFrom(1, 0, fileBlock, fileChannels > 1 ? 1 : 0, 0, n);
-        }
+        if (fromFile > 0)
+            fitter.read(block, position, fromFile);
 
         for (int c = 0; c < numIn; ++c)
             stats.input.add(block.getReadPointer(c), n);
