@@ -1,5 +1,6 @@
 #include "Renderer.h"
 
+#include "BufferedOutputStream.h"
 #include "ChannelFitter.h"
 #include "FixedTempoPlayHead.h"
 #include "InputFile.h"
@@ -20,6 +21,8 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace
 {
+constexpr size_t writeBufferBytes = 64 * 1024;
+
 constexpr double maxSampleRate = 768000.0;
 constexpr auto noProcessor = "the processor could not be created";
 constexpr auto cancelled = "the render was cancelled";
@@ -64,7 +67,8 @@ std::unique_ptr<juce::AudioFormatWriter> openWavWriter(Zemvia::ReplacementFile& 
         outcome.error = output.error();
         return {};
     }
-    auto stream = output.createSharedStream();
+    // Written in pieces of the size the input is read in, whatever the block size.
+    auto stream = std::make_unique<BufferedOutputStream>(output.createSharedStream(), writeBufferBytes);
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer(
         wav.createWriterFor(stream.get(), sampleRate, static_cast<unsigned int>(numChannels), bits, {}, 0));
