@@ -110,7 +110,7 @@ std::vector<PresetFolderScanner::Named> PresetFolderScanner::readFolder(const ju
         const auto file = folder.getChildFile(name);
         const auto entry = entryOf(file, record->d_type);
         if (!entry.isFolder() && !(entry.isRegularFile() && matchesPattern(name)))
-            continue; // a pipe, a link to another file, a link that leads nowhere
+            continue; // a pipe or device, another kind of file, a link that leads nowhere
         if (!keepOneMore())
             break;
         entries.push_back({name, file, entry});
