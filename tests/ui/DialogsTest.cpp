@@ -1,5 +1,6 @@
 // The kit's message boxes as the user meets them: a real alert window on a private X server,
 // answered with the mouse or the keyboard, and the answer as the caller receives it.
+#include "PaintedPixels.h"
 #include "XvfbDisplay.h"
 #include "common/WaitFor.h"
 
@@ -195,6 +196,57 @@ TEST_F(DialogsOnScreen, BoxWithoutCallbackClosesQuietly)
     clickButton(*alert, "NO");
     EXPECT_TRUE(testwait::waitFor(
         [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+}
+
+// Pixels other than the box's background in a strip along its right edge, beside the text and
+// above the buttons: a line of text that runs past the edge leaves them.
+int inkAlongTheRightEdge(juce::AlertWindow& alert)
+{
+    const auto image = PaintedPixels::paint(alert);
+    const auto background = alert.findColour(juce::AlertWindow::backgroundColourId);
+    int buttonsTop = alert.getHeight();
+    for (auto* child : alert.getChildren())
+        if (dynamic_cast<juce::Button*>(child) != nullptr)
+            buttonsTop = juce::jmin(buttonsTop, child->getY());
+    int ink = 0;
+    for (int y = 6; y < buttonsTop - 4; ++y)
+        for (int x = alert.getWidth() - 24; x < alert.getWidth() - 4; ++x)
+            ink += PaintedPixels::near(image.getPixelAt(x, y), background, 8) ? 0 : 1;
+    return ink;
+}
+
+// A file's path or a long file name has no space to wrap at: it is wrapped all the same, within
+// the box, and every character of it is shown.
+TEST_F(DialogsOnScreen, LongPathsAndNamesWrapWithinTheBox)
+{
+    const juce::String folder = "/home/someone/Documents/Zemvia/Presets/FondrelCavindel/Bank10/Rotary/";
+    const struct
+    {
+        const char* name;
+        juce::String title;
+        juce::String message;
+    } cases[] = {
+        {"a path in the message", "Preset not saved",
+         "cannot save preset " + folder + juce::String::repeatedString("x", 200) +
+             ".zcvdp: File name too long"},
+        {"a file name as the title", juce::String::repeatedString("y", 240) + ".zcvdp",
+         "This preset could not be loaded: it is not a preset document."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zemvia::Dialogs::showOkBox(c.title, c.message, &owner_, {},
+                                   static_cast<int>(juce::MessageBoxIconType::WarningIcon));
+        auto* alert = waitForAlert();
+        ASSERT_NE(alert, nullptr);
+
+        EXPECT_EQ(inkAlongTheRightEdge(*alert), 0) << "width " << alert->getWidth();
+        EXPECT_EQ(alert->getDescription().removeCharacters("\n"), c.title + ". " + c.message);
+
+        clickButton(*alert, "OK");
+        ASSERT_TRUE(testwait::waitFor(
+            [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    }
 }
 
 struct MessageCase

@@ -315,6 +315,70 @@ TEST_F(EditorOnScreen, TheAboutBoxClosesOnEscapeAndOnAClickIntoTheEditor)
     }
 }
 
+// The framework's own save dialog, where the system offers none, typed on through the X server:
+// Escape cancels it wherever the focus is, also in the name field with a name typed, and nothing
+// is saved.
+TEST_F(EditorOnScreen, EscapeCancelsSavePresetAsWhereverTheFocusIs)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the system's own save dialog is used here";
+    XInput input;
+    ASSERT_TRUE(input.isReady()) << "no XTEST on the test's X server";
+    auto editor = openWindow();
+    auto& menu = *editor->topPanel_->presetMenu_;
+    using Menu = std::remove_reference_t<decltype(menu)>;
+    const auto nameFieldOf = [](juce::Component& dialog)
+    {
+        juce::TextEditor* field = nullptr;
+        std::function<void(juce::Component&)> find = [&](juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+                if (field == nullptr && (field = dynamic_cast<juce::TextEditor*>(child)) == nullptr)
+                    find(*child);
+        };
+        find(dialog);
+        return field;
+    };
+    const struct
+    {
+        const char* focus;
+        bool typeAName;
+    } cases[] = {{"the dialog as it opens", false}, {"the name field with a name typed", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.focus);
+        menu.handleMenuResult(Menu::savePresetAsItem);
+        juce::Component::SafePointer<juce::Component> dialog(juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE(dynamic_cast<juce::FileChooserDialogBox*>(dialog.getComponent()), nullptr);
+        ASSERT_TRUE(waitFor([&] { return dialog != nullptr && dialog->hasKeyboardFocus(true); }));
+        const auto dialogWindow =
+            static_cast<unsigned long>(reinterpret_cast<juce::pointer_sized_int>(dialog->getWindowHandle()));
+        if (input.focusedWindow() != dialogWindow)
+            input.focus(dialogWindow);
+        if (c.typeAName)
+        {
+            auto* field = nameFieldOf(*dialog);
+            ASSERT_NE(field, nullptr);
+            const auto centre = field->getScreenBounds().getCentre();
+            input.clickAt(centre.x, centre.y);
+            ASSERT_TRUE(input.waitForNudging([&] { return field->hasKeyboardFocus(false); }));
+            field->selectAll();
+            ASSERT_TRUE(input.type("Kept"));
+            ASSERT_TRUE(input.waitForNudging([&] { return field->getText() == "Kept"; }));
+        }
+
+        ASSERT_TRUE(input.pressKey("Escape"));
+
+        EXPECT_TRUE(input.waitForNudging([&] { return dialog == nullptr || !dialog->isVisible(); }));
+        EXPECT_TRUE(settle());
+        EXPECT_FALSE(Zemvia::getUserPresetFolder(false).getChildFile("Kept.zcvdp").exists());
+        EXPECT_EQ(processor.getPresetPath(processor.getCurrentProgram(), 0), "Black Hole.zcvdp");
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState(0);
+        widgettest::pumpMessages(30);
+    }
+}
+
 // Two instances in one process: one editor closing with its menu open closes only that menu.
 TEST_F(EditorOnScreen, ClosingAnEditorLeavesAnotherInstancesMenuOpen)
 {

@@ -325,6 +325,54 @@ TEST_F(PresetListTest, AScanCutShortListsWhatItFound)
     }
 }
 
+// The limit bounds what the list holds, presets and folders: other files beside them count for
+// nothing, and a list cut short ends with a row that says so, which can be neither chosen nor
+// stepped to.
+TEST_F(PresetListTest, TheScanLimitCountsPresetsAndFoldersAndACutListSaysSo)
+{
+    for (const auto* path : {"t1.zcvdp", "t2.zcvdp", "Bank/b1.zcvdp", "Bank/b2.zcvdp"})
+        preset(path);
+    for (int i = 0; i < 20; ++i)
+    {
+        ASSERT_TRUE(folder.getChildFile("take" + juce::String(i) + ".wav").create());
+        ASSERT_TRUE(folder.getChildFile("Bank/notes" + juce::String(i) + ".txt").create());
+    }
+    const auto notAllListed = juce::String::fromUTF8("\xe2\x80\xa6 more presets not listed");
+    using Limits = Zemvia::PresetFolderScanner::Limits;
+    const struct
+    {
+        const char* name;
+        Limits limits;
+        int listed;
+        bool cut;
+    } cases[] = {
+        {"four presets and a folder within a limit of five",
+         {5, juce::RelativeTime::seconds(60.0)},
+         4,
+         false},
+        {"a limit of four", {4, juce::RelativeTime::seconds(60.0)}, 3, true},
+        {"no time", {100000, juce::RelativeTime()}, 0, true},
+    };
+    setActivePath("t1.zcvdp");
+    auto list = makeList();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        list->scanLimits = c.limits;
+        list->rescanPresets();
+
+        EXPECT_EQ(list->getPresetFiles().size(), c.listed);
+        EXPECT_EQ(list->getComboBox().getNumItems(), c.listed);
+        const auto entries = entriesOf(*list->getComboBox().getRootMenu());
+        const bool saysSo = !entries.empty() && entries.back().text == notAllListed;
+        EXPECT_EQ(saysSo, c.cut);
+        if (saysSo)
+        {
+            EXPECT_EQ(entries.back().id, 0) << "not an item that can be chosen";
+        }
+    }
+}
+
 TEST_F(PresetListTest, ThousandsOfPresetsAreAllListedInNaturalOrder)
 {
     constexpr int count = 3000;

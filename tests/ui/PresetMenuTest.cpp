@@ -174,7 +174,9 @@ TEST_F(PresetMenuTest, SavePresetAsksBeforeOverwritingAnExistingFile)
     EXPECT_EQ(list().getComboBox().getText(), "Black Hole");
 }
 
-TEST_F(PresetMenuTest, SavePresetSendsPathsOutsideThePresetFolderToSaveAs)
+// A channel's path may also name a preset file that the list does not show: "Save Preset" asks
+// for a name rather than write it again.
+TEST_F(PresetMenuTest, SavePresetSendsPathsOutsideThePresetFolderAndUnlistedNamesToSaveAs)
 {
     const auto victim = user.roots().desktop().getChildFile("Victim.zcvdp");
     ASSERT_TRUE(victim.getParentDirectory().createDirectory());
@@ -182,7 +184,8 @@ TEST_F(PresetMenuTest, SavePresetSendsPathsOutsideThePresetFolderToSaveAs)
     ASSERT_TRUE(folder.createDirectory());
     ASSERT_TRUE(folder.getChildFile("notes.txt").replaceWithText("precious"));
 
-    const juce::StringArray paths{victim.getFullPathName(), "../../Victim.zcvdp", "notes.txt", ""};
+    const juce::StringArray paths{
+        victim.getFullPathName(), "../../Victim.zcvdp", "notes.txt", "", ".dot.zcvdp", "   .zcvdp"};
     for (const auto& path : paths)
     {
         SCOPED_TRACE(path);
@@ -267,6 +270,64 @@ TEST_F(PresetMenuTest, AfterSaveAsTheListNamesTheFileThatWasWritten)
         EXPECT_EQ(list().getComboBox().getText(), c.written.getFileNameWithoutExtension() + "*");
     }
     EXPECT_TRUE(recorder.boxes.empty());
+}
+
+// Names that the list would not show, or that the file system cannot hold with the extension,
+// are refused before anything is written, even over an existing file, and the message says why.
+TEST_F(PresetMenuTest, SaveAsRefusesNamesThatCouldNotBeFoundAgainBeforeWriting)
+{
+    const auto bytes = [](const juce::String& text) { return juce::String(text.getNumBytesAsUTF8()); };
+    const auto e = juce::String::fromUTF8("\xc3\xa9"); // two bytes in UTF-8
+    const auto longest = juce::String::repeatedString(e, 124) + "a";
+    const struct
+    {
+        juce::String typed;
+        const char* says; // empty: saved
+    } cases[] = {
+        {".dot", "start with a dot"},
+        {".dot.zcvdp", "start with a dot"},
+        {"   ", "more than spaces"},
+        {" \t ", "more than spaces"},
+        {".zcvdp", "start with a dot"},
+        {juce::String::repeatedString("a", 250), "at most 249 bytes"},
+        {juce::String::repeatedString(e, 125), "at most 249 bytes"},
+        {juce::String::repeatedString("b", 255) + ".zcvdp", "at most 249 bytes"},
+        {longest, ""},
+        {" Leading space", ""},
+    };
+    ASSERT_EQ(bytes(longest), "249");
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(folder.getChildFile(".dot.zcvdp").replaceWithText("precious"));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("\"" + c.typed + "\" (" + bytes(c.typed) + " bytes)");
+        recorder.boxes.clear();
+        saveDialogs.clear();
+        const auto filesBefore = folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*");
+        const auto pathBefore = activePath();
+
+        menu->handleMenuResult(Menu::savePresetAsItem);
+        saveDialogs.at(0)(folder.getChildFile(c.typed));
+
+        if (juce::String(c.says).isEmpty())
+        {
+            const auto written = folder.getChildFile(c.typed + ".zcvdp");
+            EXPECT_TRUE(recorder.boxes.empty());
+            EXPECT_TRUE(written.existsAsFile());
+            EXPECT_EQ(activePath(), written.getFullPathName());
+            continue;
+        }
+        EXPECT_EQ(recorder.kinds(), juce::StringArray{"problem"});
+        if (!recorder.boxes.empty())
+        {
+            EXPECT_EQ(recorder.boxes[0].title, "Preset not saved");
+            EXPECT_TRUE(recorder.boxes[0].message.contains(c.says)) << recorder.boxes[0].message;
+        }
+        EXPECT_EQ(folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*"), filesBefore);
+        EXPECT_EQ(folder.getChildFile(".dot.zcvdp").loadFileAsString(), "precious");
+        EXPECT_EQ(activePath(), pathBefore);
+    }
 }
 
 TEST_F(PresetMenuTest, CancelledSaveAsChangesNothing)

@@ -1,5 +1,7 @@
 #include "ui/kit/Dialogs.h"
 
+#include "ui/kit/TextRunBreaker.h"
+
 namespace Zemvia::Dialogs
 {
 namespace
@@ -18,8 +20,35 @@ std::function<void(int)> deliverTo(juce::Component* associatedComponent, Callbac
     };
 }
 
-void show(const juce::MessageBoxOptions& options, Callback callback)
+#if JUCE_LINUX || JUCE_BSD
+// The framework draws the box here, and wraps its text only at spaces: a path in it would run
+// past the right edge. Runs without a space are broken to this width, which fits into the text
+// area of every box on a screen 800 pixels wide (a box takes up to 70% of the screen, and its
+// text starts beside an icon 80 pixels wide).
+constexpr float widestUnbrokenRun = 400.0f;
+
+juce::MessageBoxOptions withLongRunsBroken(const juce::MessageBoxOptions& options)
 {
+    auto* owner = options.getAssociatedComponent();
+    auto& lookAndFeel =
+        owner != nullptr ? owner->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
+    return options
+        .withTitle(TextRunBreaker::breakLongRuns(options.getTitle(), lookAndFeel.getAlertWindowTitleFont(),
+                                                 widestUnbrokenRun))
+        .withMessage(TextRunBreaker::breakLongRuns(
+            options.getMessage(), lookAndFeel.getAlertWindowMessageFont(), widestUnbrokenRun));
+}
+#else
+// The system's own boxes wrap their text themselves.
+const juce::MessageBoxOptions& withLongRunsBroken(const juce::MessageBoxOptions& options)
+{
+    return options;
+}
+#endif
+
+void show(const juce::MessageBoxOptions& plainOptions, Callback callback)
+{
+    const auto options = withLongRunsBroken(plainOptions);
     if (!callback)
     {
         juce::NativeMessageBox::showAsync(options,

@@ -51,7 +51,7 @@ void PresetFolderScanner::listFolder(PresetFolderContents& contents, const juce:
     std::vector<const Named*> subFolders;
     for (const auto& named : entries)
     {
-        if (named.entry.isRegularFile() && named.name.matchesWildcard(pattern_, ignoreCase_))
+        if (named.entry.isRegularFile())
             contents.presets.add(named.file);
         else if (named.entry.isFolder() && depth < maxDepth &&
                  (!named.entry.isLink || isInsideTree(named.file)))
@@ -98,13 +98,22 @@ std::vector<PresetFolderScanner::Named> PresetFolderScanner::readFolder(const ju
 
     while (const auto* record = ::readdir(dir.get()))
     {
-        if (!countEntry())
+        if (!withinTime())
             break;
         const auto name = juce::String::fromUTF8(record->d_name);
         if (name.startsWithChar('.')) // hidden, and the folder itself and its parent
             continue;
+        // Other files cost no more than their name: they are not kept, so a folder of samples
+        // beside the presets takes neither memory nor a share of the limit.
+        if (record->d_type == DT_REG && !matchesPattern(name))
+            continue;
         const auto file = folder.getChildFile(name);
-        entries.push_back({name, file, entryOf(file, record->d_type)});
+        const auto entry = entryOf(file, record->d_type);
+        if (!entry.isFolder() && !(entry.isRegularFile() && matchesPattern(name)))
+            continue; // a pipe or device, another kind of file, a link that leads nowhere
+        if (!keepOneMore())
+            break;
+        entries.push_back({name, file, entry});
     }
     return entries;
 }
@@ -130,12 +139,25 @@ DiskEntry PresetFolderScanner::entryOf(const juce::File& file, unsigned char rec
     }
 }
 
-bool PresetFolderScanner::countEntry()
+bool PresetFolderScanner::withinTime()
 {
-    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - startMs_;
-    if (++entries_ > limits_.maxEntries || elapsedMs > limits_.maxTime.inMilliseconds())
+    if (juce::Time::getMillisecondCounterHiRes() - startMs_ > limits_.maxTime.inMilliseconds())
         exhausted_ = true;
     return !exhausted_;
+}
+
+bool PresetFolderScanner::keepOneMore()
+{
+    if (kept_ >= limits_.maxEntries)
+        exhausted_ = true;
+    else
+        ++kept_;
+    return !exhausted_;
+}
+
+bool PresetFolderScanner::matchesPattern(const juce::String& name) const
+{
+    return name.matchesWildcard(pattern_, ignoreCase_);
 }
 
 bool PresetFolderScanner::enter(const DiskEntry& folder)

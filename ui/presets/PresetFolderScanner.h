@@ -34,8 +34,10 @@ struct PresetFolderContents
 // - Folder links that lead out of the preset folder's tree are not followed. A link to the root
 //   folder, to /proc, a home folder or a sample library cannot be told from a preset collection
 //   without reading it, and reading it would cost its whole size at every press on the list.
-// - Nesting is listed to maxDepth levels, and the scan stops after maxEntries names or maxTime,
-//   both far above a real collection; what it found until then is listed.
+// - Nesting is listed to maxDepth levels, and the scan stops after maxEntries presets and folders
+//   or after maxTime, both far above a real collection; what it found until then is listed, and
+//   the contents say that the list is not complete. Other files are passed over by name and
+//   never kept: they count toward the time alone.
 // Names are compared without touching the disk again, so thousands of presets list in a moment.
 class PresetFolderScanner
 {
@@ -45,7 +47,8 @@ public:
 
     struct Limits
     {
-        // Names read in all folders together, presets or not.
+        // Presets and folders found in all folders together: what the list holds, and every
+        // folder a look-up on the disk.
         int maxEntries = 100000;
         juce::RelativeTime maxTime = juce::RelativeTime::seconds(2.0);
     };
@@ -78,7 +81,11 @@ private:
     std::vector<Named> readFolder(const juce::File& folder);
     // The kind of one name, from the folder's record where it tells it.
     static DiskEntry entryOf(const juce::File& file, unsigned char recordType);
-    bool countEntry();
+    // False, and the scan exhausted, once maxTime has passed.
+    bool withinTime();
+    // False, and the scan exhausted, when maxEntries have been found before this one.
+    bool keepOneMore();
+    bool matchesPattern(const juce::String& name) const;
     bool enter(const DiskEntry& folder);
     bool isInsideTree(const juce::File& folder) const;
     void removeUnlisted(PresetFolderContents& contents) const;
@@ -90,7 +97,7 @@ private:
     const juce::String rootPath_;
     const double startMs_;
     const bool ignoreCase_;
-    int entries_ = 0;
+    int kept_ = 0;
     bool exhausted_ = false;
     std::set<DiskEntry::Identity> entered_;
     std::deque<Deferred> deferred_;

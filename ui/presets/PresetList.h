@@ -105,8 +105,11 @@ public:
         documentCache_.forget();
 
         int counter = 0;
-        const auto contents = PresetFolderScanner::scan(presetFolder(), filePattern());
+        const auto contents = PresetFolderScanner::scan(presetFolder(), filePattern(), scanLimits);
         addFolderToMenu(*comboBox_->getRootMenu(), contents, counter, presetFiles_);
+        // A heading, not an item: it can be neither chosen nor stepped to.
+        if (!contents.complete)
+            comboBox_->addSectionHeading(notAllListedText());
         indexPresetFiles();
 
         const auto shown = shownPreset(activePresetPath());
@@ -184,6 +187,14 @@ public:
 
     // The message boxes the list shows; replaceable.
     PresetDialogs dialogs;
+    // How far the scan of the preset folder may go; replaceable.
+    PresetFolderScanner::Limits scanLimits;
+
+    // The last row of a list that the scan's limits cut short.
+    static juce::String notAllListedText()
+    {
+        return juce::String::fromUTF8("\u2026 more presets not listed");
+    }
 
     const juce::Array<juce::File>& getPresetFiles() const { return presetFiles_; }
     juce::ComboBox& getComboBox() { return *comboBox_; }

@@ -7,6 +7,7 @@
 #include "ui/kit/MenuCloseRepaint.h"
 #include "ui/kit/ShellLauncher.h"
 #include "ui/presets/PresetDialogs.h"
+#include "ui/presets/PresetFileName.h"
 #include "ui/presets/PresetMenuLookAndFeel.h"
 #include "ui/presets/PresetSaveTarget.h"
 #include "ui/presets/SaveDialogLauncher.h"
@@ -167,7 +168,7 @@ public:
                                                      PresetFileWriter::Existing::replace);
         if (!written.ok())
         {
-            dialogs.showProblem("Preset not saved", written.message, this);
+            showNotSaved(written.message);
             return false;
         }
 
@@ -243,7 +244,10 @@ private:
     void saveChosenFile(const juce::File& chosen)
     {
         const auto file = PresetSaveTarget::withExtension(chosen, audioProcessor_.presetFileExtension_);
-        if (file.existsAsFile())
+        // Said before the question about an existing file and before anything is written.
+        if (const auto refusal = PresetFileName::refusal(file); refusal.isNotEmpty())
+            showNotSaved(refusal);
+        else if (file.existsAsFile())
             confirmThenSave(file.getFileNameWithoutExtension(), file.getFullPathName());
         else
             savePreset(file.getFullPathName());
@@ -258,6 +262,8 @@ private:
                                          self->savePreset(path);
                                  });
     }
+
+    void showNotSaved(const juce::String& reason) { dialogs.showProblem("Preset not saved", reason, this); }
 
     // Said when the system has no program to open it with: the item would otherwise do nothing.
     void showNotOpened(const juce::String& what, const juce::String& target)

@@ -1,6 +1,7 @@
 #include "ui/presets/PresetSaveTarget.h"
 
 #include "product/ProductFolders.h"
+#include "ui/presets/PresetFileName.h"
 
 namespace Zemvia
 {
@@ -14,7 +15,7 @@ bool PresetSaveTarget::canSaveInPlace(const juce::String& presetPath, const juce
     // getChildFile has already resolved any ".." in the path.
     const auto target = resolve(presetPath);
     return presetPath.isNotEmpty() && target.isAChildOf(getUserPresetFolder(false)) &&
-           target.hasFileExtension(extension);
+           target.hasFileExtension(extension) && PresetFileName::refusal(target).isEmpty();
 }
 
 juce::File PresetSaveTarget::withExtension(const juce::File& chosen, const juce::String& extension)

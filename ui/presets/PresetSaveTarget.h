@@ -15,7 +15,7 @@ public:
     static juce::File resolve(const juce::String& presetPath);
 
     // True when "Save Preset" may write over presetPath: it denotes a file with the preset
-    // extension inside the user preset folder.
+    // extension inside the user preset folder, under a name a preset may have.
     static bool canSaveInPlace(const juce::String& presetPath, const juce::String& extension);
 
     // The chosen file with the preset extension added when it has none.

@@ -1,5 +1,7 @@
 #include "ui/presets/SaveDialogLauncher.h"
 
+#include "ui/kit/TextFieldEscape.h"
+
 namespace Zemvia
 {
 void SaveDialogLauncher::launchSaveDialog(juce::FileChooser& chooser, Callback callback)
@@ -9,5 +11,10 @@ void SaveDialogLauncher::launchSaveDialog(juce::FileChooser& chooser, Callback c
     chooser.launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                         [callback = std::move(callback)](const juce::FileChooser& done)
                         { callback(done.getResult()); });
+    // Where the system has no dialog, the framework's replacement is now the modal window. Its
+    // name field would keep Escape from its Cancel button once the user has typed a name.
+    if (auto* dialog =
+            dynamic_cast<juce::FileChooserDialogBox*>(juce::Component::getCurrentlyModalComponent()))
+        TextFieldEscape::pressCancelFromTextFields(*dialog);
 }
 } // namespace Zemvia
