@@ -338,7 +338,9 @@ TEST_F(EditorTest, PreviousRightAfterNextLandsBackThoughTheRefreshFallsBetweenPr
     processor.setPresetPath(processor.getCurrentProgram(), 0, "B.zcvdp");
     auto editor = openEditor();
     auto& list = *editor->topPanel_->presetList_;
-    editor->timerCallback(); // what opening asked for is done
+    // The refresh runs only where the test calls it.
+    editor->stopTimer();
+    editor->timerCallback();
 
     list.getNextButton().triggerClick();
     ASSERT_TRUE(testwait::runMessagesPostedSoFar());
