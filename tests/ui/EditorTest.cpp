@@ -2,6 +2,8 @@
 // and what they send to the host.
 #include "EditorTestSupport.h"
 #include "PaintedPixels.h"
+#include "PresetPanelTestSupport.h"
+#include "common/WaitFor.h"
 
 #include "ui/editor/SettingsFile.h"
 
@@ -318,6 +320,42 @@ TEST_F(EditorTest, TheRefreshShowsTheChannelAndPresetTheHostSwitchedTo)
     EXPECT_TRUE(top.page_->copyButton_->getToggleState()); // the arrow points from B to A
     EXPECT_FALSE(processor.presetNameNeedsUpdate_.load());
     EXPECT_FALSE(processor.presetListNeedsUpdate_.load());
+}
+
+// The editor's refresh comes at its own pace and may fall between a press on an arrow and the
+// load: on a busy machine a press on Previous right after Next still lands on the first preset.
+TEST_F(EditorTest, PreviousRightAfterNextLandsBackThoughTheRefreshFallsBetweenPressAndLoad)
+{
+    const auto presets = FondrelCavindelAudioProcessor::getUserPresetFolder();
+    const auto withMix = [&](const char* name, const juce::String& mixText)
+    {
+        return presettest::writePreset(processor, presets.getChildFile(name),
+                                       [&](juce::XmlElement& document)
+                                       { presettest::setValueText(document, "mix", mixText); });
+    };
+    const auto b = withMix("B.zcvdp", "0.20000");
+    withMix("D.zcvdp", "0.40000");
+    processor.setPresetPath(processor.getCurrentProgram(), 0, "B.zcvdp");
+    auto editor = openEditor();
+    auto& list = *editor->topPanel_->presetList_;
+    // The refresh runs only where the test calls it.
+    editor->stopTimer();
+    editor->timerCallback();
+
+    list.getNextButton().triggerClick();
+    ASSERT_TRUE(testwait::runMessagesPostedSoFar());
+    ASSERT_NEAR(parameter(kMix).getValue(), 0.4f, 1e-6f);
+    // The load of D asked for a refresh; it runs after the press and before anything the press
+    // leaves for later.
+    ASSERT_TRUE(processor.presetListNeedsUpdate_.load());
+    list.getPreviousButton().triggerClick();
+    juce::MessageManager::callAsync([&editor] { editor->timerCallback(); });
+    ASSERT_TRUE(testwait::runMessagesPostedSoFar());
+    editor->timerCallback();
+
+    EXPECT_EQ(list.getComboBox().getText(), "B");
+    EXPECT_NEAR(parameter(kMix).getValue(), 0.2f, 1e-6f);
+    EXPECT_EQ(processor.getPresetPath(processor.getCurrentProgram(), 0), b.getFullPathName());
 }
 
 TEST_F(EditorTest, TheLookOfTheLastEditorOpenedIsTheDefaultUntilItCloses)

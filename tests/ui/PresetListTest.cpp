@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace
 {
 using presettest::Processor;
@@ -454,6 +456,58 @@ TEST_F(PresetListTest, StepsThroughThePresetsAndStopsAtTheEnds)
     EXPECT_EQ(list->getComboBox().getText(), "a1");
     EXPECT_NEAR(parameter(kMix), 0.1f, 1e-6f);
     EXPECT_FALSE(previous.isEnabled());
+}
+
+// Presses that come quicker than the machine handles them, and the editor's refresh of the list
+// falling between a press and the load: each press steps from the preset the one before it
+// loaded, and what the list shows never takes back a press.
+TEST_F(PresetListTest, QuickPressesEachStepFromThePresetThePressBeforeLoaded)
+{
+    const juce::File files[] = {presetWithMix("a1.zcvdp", "0.10000"), presetWithMix("a2.zcvdp", "0.20000"),
+                                presetWithMix("a3.zcvdp", "0.30000"), presetWithMix("a4.zcvdp", "0.40000")};
+    enum class Event
+    {
+        next,
+        previous,
+        refresh
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Event> events;
+        int landsOn;
+    } cases[] = {
+        {"Next, the list refreshed before the step ran", {Event::next, Event::refresh}, 2},
+        {"Previous, the list refreshed before the step ran", {Event::previous, Event::refresh}, 0},
+        {"Next twice", {Event::next, Event::next}, 3},
+        {"Next, then Previous", {Event::next, Event::previous}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        processor = std::make_unique<Processor>();
+        setActivePath("a2.zcvdp");
+        auto list = makeList();
+        ASSERT_EQ(list->getComboBox().getText(), "a2*");
+
+        // All of them waiting in the message queue at once, in the order given.
+        for (const auto event : c.events)
+        {
+            if (event == Event::next)
+                list->getNextButton().triggerClick();
+            else if (event == Event::previous)
+                list->getPreviousButton().triggerClick();
+            else
+                juce::MessageManager::callAsync([&list] { list->refreshModifiedMark(); });
+        }
+        ASSERT_TRUE(testwait::runMessagesPostedSoFar());
+        list->refreshModifiedMark();
+
+        const auto& expected = files[c.landsOn];
+        EXPECT_EQ(activePath(), expected.getFullPathName());
+        EXPECT_EQ(list->getComboBox().getText(), expected.getFileNameWithoutExtension());
+        EXPECT_NEAR(parameter(kMix), 0.1f * static_cast<float>(c.landsOn + 1), 1e-6f);
+    }
 }
 
 TEST_F(PresetListTest, NextPastASinglePresetClearsTheSelectionAndLoadsNothing)

@@ -277,7 +277,10 @@ private:
         const auto path = activePresetPath();
         const int from =
             refusedIndex_ >= 0 && path == refusedOverPath_ ? refusedIndex_ : indexOfPresetPath(path);
-        comboBox_->setSelectedItemIndex(from + step, juce::sendNotificationAsync);
+        // Loaded within the press: a change message left for later would let the editor's refresh
+        // show the preset still loaded in between, which the late load would then take for the
+        // user's choice, and a second quick press would step from the same preset again.
+        comboBox_->setSelectedItemIndex(from + step, juce::sendNotificationSync);
     }
 
     void refuse(int index, const juce::File& file, const juce::String& reason)
