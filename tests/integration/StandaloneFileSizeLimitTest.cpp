@@ -5,12 +5,11 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
+
 namespace
 {
 using namespace standalone_screen;
-
-// Smaller than any preset.
-constexpr const char* fileSizeLimit = "--fsize=1024";
 
 class StandaloneUnderFileSizeLimit : public StandaloneOnScreen
 {
@@ -22,15 +21,23 @@ protected:
         StandaloneOnScreen::SetUp();
     }
 
-    juce::StringArray command() const override
+    // Set on the running app, not before it starts: the audio libraries create shared files of
+    // the whole machine as the app starts, which a limit would leave half-made for every program.
+    bool limitFileSize(rlim_t bytes)
     {
-        return {"prlimit", fileSizeLimit, CAVINDEL_STANDALONE_BINARY};
+        rlimit limit{};
+        if (::prlimit(app.pid(), RLIMIT_FSIZE, nullptr, &limit) != 0)
+            return false;
+        limit.rlim_cur = bytes;
+        return ::prlimit(app.pid(), RLIMIT_FSIZE, &limit, nullptr) == 0;
     }
 };
 
 TEST_F(StandaloneUnderFileSizeLimit, SavePresetAsShowsTheFailureAndLeavesNoTemporaryFile)
 {
     const auto presets = home.folder().getChildFile("Documents/Zemvia/Presets/FondrelCavindel");
+    // Smaller than any preset.
+    ASSERT_TRUE(limitFileSize(1024));
 
     // The preset menu, its second item "Save Preset As...", and a new name in the dialog.
     clickAt(presetMenuButton());

@@ -101,13 +101,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startApp());
     }
 
-    // What the app is started with: the program alone, unless a test puts something before it.
-    virtual juce::StringArray command() const { return {CAVINDEL_STANDALONE_BINARY}; }
-
     // Starts the app (again, once it has ended) and waits for its window to be painted.
     void startApp()
     {
-        ASSERT_TRUE(app.start(command(), {home.environmentEntry()}));
+        ASSERT_TRUE(app.start({CAVINDEL_STANDALONE_BINARY}, {home.environmentEntry()}));
 
         // The window appears, and once painted it shows the artwork: many colours. The picture
         // is taken in the test's own folder: other copies of the test take theirs meanwhile.

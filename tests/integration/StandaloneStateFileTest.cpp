@@ -83,7 +83,8 @@ TEST_F(StandaloneOnScreen, AQuitSignalKeepsTheChangesForTheNextStart)
         const char* name;
         int editorWidth;
     };
-    const Case cases[] = {{SIGTERM, "SIGTERM", 750}, {SIGHUP, "SIGHUP", 530}, {SIGINT, "SIGINT", 750}};
+    // A terminal's Ctrl+C (SIGINT) goes the same way; the window test ends the app with it.
+    const Case cases[] = {{SIGTERM, "SIGTERM", 750}, {SIGHUP, "SIGHUP", 530}};
 
     for (const auto& c : cases)
     {
