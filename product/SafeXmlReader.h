@@ -8,9 +8,9 @@
 namespace Zemvia
 {
 // Reads XML that comes from outside (host chunks, preset files, the settings files) the way every
-// such reader must: only from a regular file, with a size cap checked before and during the
-// read (see RegularFileReader), and parsed by expat (see ExpatXmlParser) into a tree of bounded depth, never
-// by the framework's own parser. What a document means is for its reader to decide.
+// such reader must: only from a regular file, with a size cap checked before and during the read
+// (see RegularFileReader), and parsed by expat (see ExpatXmlParser) into a tree of bounded depth,
+// never by the framework's own parser. What a document means is for its reader to decide.
 class SafeXmlReader
 {
 public:

@@ -25,17 +25,22 @@ void requestQuit(int)
     }
     errno = savedErrno;
 }
+
+void noticeNothing(int) {}
 } // namespace
 
 StandaloneSignals::StandaloneSignals(std::function<void()> onQuitRequest)
     : onQuitRequest_(std::move(onQuitRequest))
 {
-    struct sigaction ignore
+    // Caught rather than ignored: the write fails with EFBIG all the same, and the programs the
+    // app starts (a file manager, a document viewer) get the signal's default back, as they
+    // would not inherit an ignored one.
+    struct sigaction pass
     {
     };
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &previousFileSize_);
+    pass.sa_handler = noticeNothing;
+    sigemptyset(&pass.sa_mask);
+    ::sigaction(SIGXFSZ, &pass, &previousFileSize_);
 
     int ends[2];
     if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0)

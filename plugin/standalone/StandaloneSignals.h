@@ -17,8 +17,8 @@ namespace Zemvia::Fondrel
 // terminal) ask the app to quit, as its close button does, so that nothing since it started is
 // lost. The handler only writes a byte to a pipe; the message thread reads it and quits.
 //
-// SIGXFSZ is ignored: a write beyond a file-size limit then fails with EFBIG, which the writer
-// reports, rather than killing the app half-way through the file.
+// SIGXFSZ no longer ends the app: a write beyond a file-size limit then fails with EFBIG, which
+// the writer reports, rather than killing the app half-way through the file.
 class StandaloneSignals
 {
 public:
