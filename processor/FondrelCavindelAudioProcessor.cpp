@@ -373,9 +373,17 @@ void FondrelCavindelAudioProcessor::getCurrentProgramStateInformation(juce::Memo
 
 void FondrelCavindelAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    restoreState(data, sizeInBytes);
+}
+
+bool FondrelCavindelAudioProcessor::restoreState(const void* data, int sizeInBytes)
+{
     // A chunk that is not ours, is cut short or is hostile parses to nothing and changes nothing.
-    if (const auto xml = PatchXmlCodec::parseStateChunk(data, sizeInBytes))
-        applyPatchXml(xml.get(), false);
+    const auto xml = PatchXmlCodec::parseStateChunk(data, sizeInBytes);
+    if (xml == nullptr || !xml->hasTagName(PatchFormat::rootTag))
+        return false;
+    applyPatchXml(xml.get(), false);
+    return true;
 }
 
 void FondrelCavindelAudioProcessor::setCurrentProgramStateInformation(const void* data, int sizeInBytes)

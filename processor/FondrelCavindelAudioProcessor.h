@@ -73,6 +73,9 @@ public:
     void getStateInformation(juce::MemoryBlock& destData) override;
     void getCurrentProgramStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
+    // As setStateInformation, which cannot say whether it took the state: false, with nothing
+    // changed, when the bytes are not a state of this plug-in.
+    bool restoreState(const void* data, int sizeInBytes);
     void setCurrentProgramStateInformation(const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;

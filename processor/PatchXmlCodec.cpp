@@ -36,7 +36,7 @@ std::unique_ptr<juce::XmlElement> PatchXmlCodec::parseStateChunk(const void* dat
 {
     constexpr juce::uint32 magicXmlNumber = 0x21324356;
 
-    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > maxStateChunkBytes + 9)
+    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > maxWholeStateChunkBytes)
         return nullptr;
 
     if (juce::ByteOrder::littleEndianInt(data) != magicXmlNumber)

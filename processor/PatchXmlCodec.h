@@ -14,6 +14,8 @@ class PatchXmlCodec
 public:
     // A host state holds 24 sets of values; leave ample room but refuse absurd chunks.
     static constexpr int maxStateChunkBytes = 8 << 20;
+    // The whole chunk: the framework's 8-byte header, the text and the text's closing NUL.
+    static constexpr int maxWholeStateChunkBytes = maxStateChunkBytes + 9;
 
     // The Value element's text for a normalised value.
     static juce::String encodeValue(const ParameterInfo& info, float value);

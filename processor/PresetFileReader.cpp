@@ -27,6 +27,8 @@ PresetFileReader::Result PresetFileReader::read(const juce::File& file)
             break;
         case Refusal::isFolder:
             return refuse(Refusal::isFolder, "it is a folder");
+        case Refusal::notRegularFile:
+            return refuse(Refusal::notRegularFile, "it is not a regular file");
         case Refusal::missing:
             return refuse(Refusal::missing, "no such file");
         case Refusal::tooLarge:

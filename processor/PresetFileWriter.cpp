@@ -2,6 +2,8 @@
 
 #include "product/ReplacementFile.h"
 
+#include <sys/stat.h>
+
 namespace
 {
 PresetFileWriter::Result fail(PresetFileWriter::Problem problem, const juce::String& message)
@@ -19,12 +21,23 @@ juce::String cannotSave(const juce::File& target)
 {
     return "cannot save preset " + target.getFullPathName() + ": ";
 }
+
+// A pipe, a socket or a device in the target's place, known by what the name leads to: writing
+// the preset would put a regular file in its place.
+bool isSpecialFile(const juce::File& target)
+{
+    struct stat info;
+    return ::stat(target.getFullPathName().toRawUTF8(), &info) == 0 && !S_ISDIR(info.st_mode) &&
+           !S_ISREG(info.st_mode);
+}
 } // namespace
 
 PresetFileWriter::Result PresetFileWriter::check(const juce::File& target, Existing existing)
 {
     if (target.isDirectory())
         return fail(Problem::isFolder, cannotSave(target) + "it is a folder");
+    if (isSpecialFile(target))
+        return fail(Problem::notRegularFile, cannotSave(target) + "it is not a regular file");
     if (target.exists() && existing == Existing::keep)
         return alreadyExists(target);
 

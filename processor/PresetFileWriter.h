@@ -20,6 +20,7 @@ public:
         none,
         alreadyExists,
         isFolder,
+        notRegularFile, // a pipe, a socket or a device: nothing a preset takes the place of
         folderMissing,
         folderNotWritable,
         writeFailed,

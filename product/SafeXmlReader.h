@@ -8,9 +8,9 @@
 namespace Zemvia
 {
 // Reads XML that comes from outside (host chunks, preset files, the settings files) the way every
-// such reader must: only from a regular file, with a size cap checked before and during the
-// read, and parsed by expat (see ExpatXmlParser) into a tree of bounded depth, never by the
-// framework's own parser. What a document means is for its reader to decide.
+// such reader must: only from a regular file, with a size cap checked before and during the read
+// (see RegularFileReader), and parsed by expat (see ExpatXmlParser) into a tree of bounded depth,
+// never by the framework's own parser. What a document means is for its reader to decide.
 class SafeXmlReader
 {
 public:
@@ -26,7 +26,8 @@ public:
     {
         none,
         missing,
-        isFolder, // a folder, or anything else that is not a regular file (a pipe, a device)
+        isFolder,
+        notRegularFile, // a pipe, a socket or a device
         unreadable,
         tooLarge,
         notText, // not UTF-8, or holds a NUL byte

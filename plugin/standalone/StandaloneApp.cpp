@@ -1,6 +1,7 @@
 // The standalone app: the framework's application shell around our own window, so that the
 // audio settings are the kit's device selector.
 #include "plugin/standalone/StandaloneSettingsFile.h"
+#include "plugin/standalone/StandaloneSignals.h"
 #include "plugin/standalone/StandaloneWindow.h"
 
 #include <iostream>
@@ -17,6 +18,9 @@ public:
 
     void initialise(const juce::String&) override
     {
+        // A desktop's logout or a terminal's Ctrl+C quits as the close button does.
+        signals = std::make_unique<StandaloneSignals>([this] { systemRequestedQuit(); });
+
         // Read before the window opens: the framework's player reads its devices and state from
         // it as it starts.
         auto opened = StandaloneSettingsFile::open(StandaloneSettingsFile::options(getApplicationName()));
@@ -33,6 +37,7 @@ public:
         window.reset();
         if (settings != nullptr)
             settings->saveIfNeeded();
+        signals.reset();
     }
 
     void systemRequestedQuit() override
@@ -53,6 +58,7 @@ public:
     }
 
 private:
+    std::unique_ptr<StandaloneSignals> signals;
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<StandaloneWindow> window;
 };

@@ -33,6 +33,7 @@ juce::String describe(SafeXmlReader::Refusal refusal)
         case SafeXmlReader::Refusal::none:
         case SafeXmlReader::Refusal::missing:
         case SafeXmlReader::Refusal::isFolder:
+        case SafeXmlReader::Refusal::notRegularFile:
         case SafeXmlReader::Refusal::unreadable:
             break;
     }
@@ -146,7 +147,7 @@ StandaloneSettingsFile::Checked StandaloneSettingsFile::check(const juce::File& 
     Checked checked;
     // The plug-in's state is one value, as long as the file allows.
     const auto read = SafeXmlReader::readFile(file, maxBytes, static_cast<size_t>(maxBytes));
-    if (read.refusal == SafeXmlReader::Refusal::isFolder && !file.isDirectory())
+    if (read.refusal == SafeXmlReader::Refusal::notRegularFile)
     {
         // A pipe or a device: the framework would wait on it for ever.
         checked.reason = "it is not a regular file";

@@ -1,9 +1,14 @@
 #include "plugin/standalone/StandaloneWindow.h"
 
+#include "plugin/standalone/PluginStateFile.h"
 #include "plugin/standalone/StandaloneContent.h"
 #include "plugin/standalone/StandaloneSettings.h"
 #include "plugin/standalone/StandaloneTexts.h"
+#include "processor/FondrelCavindelAudioProcessor.h"
+#include "ui/kit/Dialogs.h"
 #include "ui/kit/MenuCloseRepaint.h"
+
+#include <iostream>
 
 namespace Zemvia::Fondrel
 {
@@ -184,19 +189,26 @@ void StandaloneWindow::askUserToLoadState()
                 return;
             auto& owner = *safeThis;
             owner.holder->setLastFile(chooser);
-
-            juce::MemoryBlock data;
-            if (!chooser.getResult().loadFileAsData(data))
-            {
-                juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon,
-                                                       TRANS("Error whilst loading"),
-                                                       TRANS("Couldn't read from the specified file!"));
-                return;
-            }
-            owner.clearContentComponent();
-            owner.holder->processor->setStateInformation(data.getData(), static_cast<int>(data.getSize()));
-            owner.updateContent();
+            owner.loadState(chooser.getResult());
         });
+}
+
+void StandaloneWindow::loadState(const juce::File& file)
+{
+    PluginStateFile state(file);
+    if (auto* processor = dynamic_cast<FondrelCavindelAudioProcessor*>(holder->processor.get());
+        processor != nullptr && state.wasRead())
+    {
+        clearContentComponent();
+        state.restoreInto(*processor);
+        updateContent();
+    }
+    if (state.problem().isEmpty())
+        return;
+    // Also for a terminal the app was started from, as the settings file's notices are.
+    std::cerr << state.problem() << std::endl;
+    Dialogs::showOkBox(PluginStateFile::notLoadedTitle, state.problem(), this, {},
+                       static_cast<int>(juce::MessageBoxIconType::WarningIcon));
 }
 
 void StandaloneWindow::resetToDefaultState()

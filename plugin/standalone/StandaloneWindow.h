@@ -33,6 +33,7 @@ private:
     void handleMenuResult(int result);
     void showAudioSettings();
     void askUserToLoadState();
+    void loadState(const juce::File& file);
     void resetToDefaultState();
     void updateContent();
     void placeWindow();

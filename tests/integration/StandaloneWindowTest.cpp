@@ -3,58 +3,14 @@
 // through the server (XInput); screenshots of its window are taken with the X tools (xwd, and
 // netpbm to make a PNG of it) in the test's own folder, checked, and the first one kept in the
 // build folder.
-#include "ScratchHome.h"
-#include "SpawnedProcess.h"
-#include "common/WaitFor.h"
-#include "common/XInput.h"
-#include "common/XTools.h"
+#include "StandaloneOnScreen.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
-#include "ui/XvfbDisplay.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
-#include <set>
 
 namespace
 {
-constexpr const char* windowTitle = "Fondrel Cavindel";
-
-using xtools::findShownWindow;
-using xtools::isViewable;
-using xtools::run;
-
-// The id of a top-level window of the app named name, once it exists.
-juce::String findWindow(const juce::String& name = windowTitle)
-{
-    return xtools::windowsNamed(name)[0];
-}
-
-// Where a window is on the screen, as the server says; empty when it is gone. The root window
-// is the screen.
-juce::Rectangle<int> geometryOf(const juce::String& windowId)
-{
-    juce::Rectangle<int> r;
-    juce::StringArray command{"xwininfo"};
-    command.addArray(windowId == "root" ? juce::StringArray{"-root"} : juce::StringArray{"-id", windowId});
-    for (const auto& line : juce::StringArray::fromLines(run(command)))
-    {
-        const auto value = line.fromLastOccurrenceOf(":", false, false).trim().getIntValue();
-        if (line.contains("Absolute upper-left X"))
-            r.setX(value);
-        else if (line.contains("Absolute upper-left Y"))
-            r.setY(value);
-        else if (line.trim().startsWith("Width:"))
-            r.setWidth(value);
-        else if (line.trim().startsWith("Height:"))
-            r.setHeight(value);
-    }
-    return r;
-}
-
-using xtools::screenshot;
+using namespace standalone_screen;
 
 // A copy of the screenshot in the build folder, replaced in one step (a temporary file renamed
 // over it), so copies of the test running at once never leave a half-written picture there.
@@ -65,15 +21,6 @@ juce::File keepInBuildFolder(const juce::File& png)
         return png;
     juce::TemporaryFile temporary(kept);
     return png.copyFileTo(temporary.getFile()) && temporary.overwriteTargetFileWithTemporary() ? kept : png;
-}
-
-int distinctColours(const juce::Image& image)
-{
-    std::set<juce::uint32> colours;
-    for (int y = 0; y < image.getHeight(); y += 2)
-        for (int x = 0; x < image.getWidth(); x += 2)
-            colours.insert(image.getPixelAt(x, y).getARGB());
-    return static_cast<int>(colours.size());
 }
 
 // Pixels of the artwork's orange accent (the lamp, the rule under the name, the maker's name).
@@ -88,126 +35,6 @@ int orangePixels(const juce::Image& image)
         }
     return n;
 }
-
-// Pixels of area (in both images' coordinates) that differ between the two pictures.
-int differingPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    area = area.getIntersection(a.getBounds()).getIntersection(b.getBounds());
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
-    return n;
-}
-
-// The rows of a menu's picture that changed from before to after: the item that lit up.
-juce::Range<int> litRows(const juce::Image& before, const juce::Image& after)
-{
-    juce::Range<int> rows;
-    if (!before.isValid() || !after.isValid() || before.getBounds() != after.getBounds())
-        return rows;
-    for (int y = 0; y < before.getHeight(); ++y)
-        if (differingPixels(before, after, {0, y, before.getWidth(), 1}) > before.getWidth() / 2)
-            rows = rows.isEmpty() ? juce::Range<int>(y, y + 1) : rows.getUnionWith(y);
-    return rows;
-}
-
-using testwait::waitFor;
-
-// The app started in a home of its own, with its window painted: id and picture of the window.
-class StandaloneOnScreen : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(XvfbDisplay::forThisProcess().isRunning()) << "Xvfb did not start";
-        ASSERT_TRUE(xtools::haveTools({"xwininfo", "xwd", "xwdtopnm", "pnmtopng"}))
-            << "X tools are missing: run tools/bootstrap.sh";
-        ASSERT_TRUE(input.isReady()) << "no XTEST on the test's X server";
-        ASSERT_TRUE(home.isReady());
-        ASSERT_TRUE(app.start({CAVINDEL_STANDALONE_BINARY}, {home.environmentEntry()}));
-
-        // The window appears, and once painted it shows the artwork: many colours. The picture
-        // is taken in the test's own folder: other copies of the test take theirs meanwhile.
-        // Starting takes its time on a busy machine.
-        waitFor(
-            [&]
-            {
-                if (!app.isRunning())
-                    return true;
-                // Looked up each time: the framework may replace the window while it starts.
-                window = findWindow();
-                return window.isNotEmpty() && (picture = screenshot(window, png)).isValid() &&
-                       distinctColours(picture) > 200;
-            },
-            startLimitMs);
-        ASSERT_TRUE(app.isRunning()) << app.output();
-        ASSERT_TRUE(picture.isValid()) << "no screenshot of the window";
-        // Everything the app lays out and paints as it starts is on the screen: the picture holds
-        // still. Later pictures are compared with this one.
-        ASSERT_TRUE(waitFor(
-            [&]
-            {
-                const auto previous = picture;
-                picture = screenshot(window, png);
-                return picture.isValid() && previous.isValid() &&
-                       differingPixels(previous, picture, picture.getBounds()) == 0;
-            }))
-            << "the window never settled";
-    }
-
-    static constexpr int startLimitMs = 3 * testwait::limitMs;
-
-    // Waits for the popup menu a click has opened to be on the screen and painted: its window is
-    // shown, and the place where it lies differs from the window's picture before and shows its
-    // items. A window that is mapped but not painted yet shows what lay below it (on a server
-    // without a compositor), here the editor's many colours: only the difference tells that the
-    // menu has been painted. The menu's window, and its area in the window's picture.
-    void waitForPaintedMenu(juce::String& menu, juce::Rectangle<int>& area)
-    {
-        ASSERT_TRUE(input.waitForNudging([&] { return (menu = findShownWindow("menu")).isNotEmpty(); }));
-        area = geometryOf(menu) - geometryOf(window).getPosition();
-        ASSERT_TRUE(input.waitForNudging(
-            [&]
-            {
-                const auto shown = screenshot(window, png);
-                return differingPixels(picture, shown, area) > 1000 &&
-                       distinctColours(shown.getClippedImage(area)) > 2;
-            }))
-            << "the menu never showed";
-    }
-
-    // Presses keys in an open menu, one at a time, each once the menu has shown the last one:
-    // the lit row moves down with every Down.
-    void stepDownInMenu(const juce::String& menu, int steps)
-    {
-        const auto unlit = screenshot(menu, png);
-        juce::Range<int> row;
-        for (int step = 1; step <= steps; ++step)
-        {
-            ASSERT_TRUE(input.pressKey("Down"));
-            const auto previous = row;
-            ASSERT_TRUE(input.waitForNudging(
-                [&]
-                {
-                    row = litRows(unlit, screenshot(menu, png));
-                    return !row.isEmpty() && (step == 1 || row.getStart() > previous.getStart());
-                }))
-                << "step " << step << " never lit its row";
-        }
-        litRow = row;
-    }
-
-    void clickAt(juce::Point<int> p) { input.clickAt(p.x, p.y); }
-
-    XInput input;
-    ScratchHome home;
-    SpawnedProcess app;
-    const juce::File png = home.folder().getChildFile("standalone-window.png");
-    juce::String window;
-    juce::Image picture;
-    juce::Range<int> litRow; // in the menu's picture, after stepDownInMenu
-};
 
 // The editor's corner grip, dragged far past the screen's bottom right corner: the editor grows
 // only as far as the window stays on the screen, and the window keeps the editor's size.
@@ -263,10 +90,7 @@ TEST_F(StandaloneOnScreen, TheCornerGripStopsWhereTheWindowMeetsTheScreensEdge)
 TEST_F(StandaloneOnScreen, AChosenMenuItemLeavesNoPictureOfTheMenu)
 {
     const auto at = geometryOf(window);
-    // The preset menu's button in the top bar, at scale 1 from the editor's top left corner.
-    const auto editorTopLeft =
-        at.getBottomLeft() + juce::Point<int>((at.getWidth() - 530) / 2, -650 - (at.getWidth() - 530) / 2);
-    clickAt(editorTopLeft + juce::Point<int>(115, 15));
+    clickAt(presetMenuButton());
     juce::String menu;
     juce::Rectangle<int> area;
     ASSERT_NO_FATAL_FAILURE(waitForPaintedMenu(menu, area));
@@ -325,27 +149,7 @@ TEST_F(StandaloneOnScreen, ALoadedStateBringsItsSizeAndSettingsPanel)
         ASSERT_TRUE(stateFile.replaceWithData(state.getData(), state.getSize()));
     }
 
-    // Options, then its third item, "Load a Plug-in State...", and the file named in the dialog.
-    clickAt(opened.getPosition() + juce::Point<int>(30, 12));
-    juce::String menu;
-    juce::Rectangle<int> area;
-    ASSERT_NO_FATAL_FAILURE(waitForPaintedMenu(menu, area));
-    ASSERT_NO_FATAL_FAILURE(stepDownInMenu(menu, 3));
-    ASSERT_TRUE(input.pressKey("Return"));
-    juce::String dialog;
-    ASSERT_TRUE(
-        input.waitForNudging([&] { return (dialog = findShownWindow("Load a saved state")).isNotEmpty(); }));
-    // Its file name box, above the buttons at the bottom, once the dialog is painted.
-    ASSERT_TRUE(input.waitForNudging(
-        [&] { return isViewable(dialog) && distinctColours(screenshot(dialog, png)) > 2; }));
-    const auto box = geometryOf(dialog);
-    clickAt({box.getCentreX(), box.getBottom() - 63});
-    ASSERT_TRUE(input.pressKey("ctrl+a"));
-    ASSERT_TRUE(input.type(stateFile.getFullPathName().toStdString()));
-    // The first Return goes to the file's folder and names the file, the second opens it.
-    ASSERT_TRUE(input.pressKey("Return"));
-    ASSERT_TRUE(input.pressKey("Return"));
-    ASSERT_TRUE(input.waitForNudging([&] { return !isViewable(dialog); })) << "the dialog stayed open";
+    ASSERT_NO_FATAL_FAILURE(loadStateFile(stateFile));
 
     juce::Rectangle<int> now;
     EXPECT_TRUE(input.waitForNudging(

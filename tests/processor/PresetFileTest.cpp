@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace processor_test;
 
 namespace
@@ -55,6 +58,8 @@ TEST_F(PresetFile, ReaderRefusesWithItsReason)
     const auto oversized =
         juce::String::repeatedString(" ", static_cast<int>(PresetFileReader::maxFileBytes));
     folder_.file("folder.zcvdp").createDirectory();
+    ASSERT_EQ(::mkfifo(folder_.file("pipe.zcvdp").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/null", folder_.file("device.zcvdp").getFullPathName().toRawUTF8()), 0);
 
     struct Case
     {
@@ -69,7 +74,9 @@ TEST_F(PresetFile, ReaderRefusesWithItsReason)
     const char withNul[] = "<zemviaPatch>\0</zemviaPatch>";
     const Case cases[] = {
         {"missing.zcvdp", {}, Refusal::missing, "no such file"},
-        {"folder.zcvdp", {}, Refusal::isFolder, "folder"},
+        {"folder.zcvdp", {}, Refusal::isFolder, "it is a folder"},
+        {"pipe.zcvdp", {}, Refusal::notRegularFile, "it is not a regular file"},
+        {"device.zcvdp", {}, Refusal::notRegularFile, "it is not a regular file"},
         {"large.zcvdp", bytesOf(genuine + oversized), Refusal::tooLarge, "larger than 1024 KB"},
         {"binary.zcvdp", juce::MemoryBlock(notUtf8, sizeof notUtf8 - 1), Refusal::notText, "not UTF-8"},
         {"nul.zcvdp", juce::MemoryBlock(withNul, sizeof withNul - 1), Refusal::notText, "not UTF-8"},
@@ -126,6 +133,7 @@ TEST_F(PresetFile, WriterReportsEveryFailureAndLeavesNothingBehind)
     Processor processor;
     const auto patch = processor.createPatchXml(true);
     folder_.file("Folder.zcvdp").createDirectory();
+    ASSERT_EQ(::mkfifo(folder_.file("Pipe.zcvdp").getFullPathName().toRawUTF8(), 0600), 0);
 
     struct Case
     {
@@ -136,6 +144,7 @@ TEST_F(PresetFile, WriterReportsEveryFailureAndLeavesNothingBehind)
     };
     const Case cases[] = {
         {"target is a folder", folder_.file("Folder.zcvdp"), Problem::isFolder, "it is a folder"},
+        {"target is a pipe", folder_.file("Pipe.zcvdp"), Problem::notRegularFile, "it is not a regular file"},
         {"folder missing", folder_.file("missing/Preset.zcvdp"), Problem::folderMissing, "does not exist"},
     };
     for (const auto& c : cases)
@@ -159,6 +168,18 @@ TEST_F(PresetFile, WriterReportsEveryFailureAndLeavesNothingBehind)
         << result.message;
     EXPECT_TRUE(result.message.startsWith("cannot save preset")) << result.message;
     EXPECT_FALSE(juce::File("/proc/cavindel-preset-test.zcvdp").exists());
+
+    // Beyond a file-size limit, in a program that ignores SIGXFSZ: the system's reason, and no
+    // temporary file.
+    const auto before = folder_.fileNames();
+    const auto limited = folder_.file("Limited.zcvdp");
+    {
+        const ScopedFileSizeLimit limit(100);
+        const auto written = PresetFileWriter::write(patch, limited, PresetFileWriter::Existing::replace);
+        EXPECT_EQ(written.message,
+                  "cannot save preset " + limited.getFullPathName() + ": writing failed (File too large)");
+    }
+    EXPECT_EQ(folder_.fileNames(), before);
 }
 
 TEST_F(PresetFile, WriterTakesEveryNameTheDiskTakes)

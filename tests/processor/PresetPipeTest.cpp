@@ -1,5 +1,5 @@
-// A named pipe where a preset file should be: the reader refuses it as it refuses a folder,
-// without waiting for a writer. Before, opening it blocked the message thread until something
+// A named pipe where a preset file should be: the reader refuses it as no regular file, without
+// waiting for a writer. Before, opening it blocked the message thread until something
 // wrote to the pipe: the window could not even be closed.
 #include "common/ScratchFolder.h"
 #include "processor/PresetFileReader.h"
@@ -31,6 +31,7 @@ TEST(PresetPipe, IsRefusedWithoutWaitingForAWriter)
     }
     const auto result = read.get();
     EXPECT_EQ(result.patch, nullptr);
-    EXPECT_EQ(result.refusal, PresetFileReader::Refusal::isFolder);
+    EXPECT_EQ(result.refusal, PresetFileReader::Refusal::notRegularFile);
+    EXPECT_EQ(result.reason, "it is not a regular file");
     EXPECT_FALSE(result.refusedForContent());
 }
