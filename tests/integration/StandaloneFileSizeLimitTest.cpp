@@ -11,7 +11,7 @@ namespace
 {
 using namespace standalone_screen;
 
-class StandaloneUnderFileSizeLimit : public StandaloneOnScreen
+class StandaloneUnderFileSizeLimitOnScreen : public StandaloneOnScreen
 {
 protected:
     void SetUp() override
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(StandaloneUnderFileSizeLimit, SavePresetAsShowsTheFailureAndLeavesNoTemporaryFile)
+TEST_F(StandaloneUnderFileSizeLimitOnScreen, SavePresetAsShowsTheFailureAndLeavesNoTemporaryFile)
 {
     const auto presets = home.folder().getChildFile("Documents/Zemvia/Presets/FondrelCavindel");
     // Smaller than any preset.
