@@ -17,7 +17,7 @@ SettingsFailureNotice::SettingsFailureNotice(ShowBox show)
 {
 }
 
-void SettingsFailureNotice::report(const juce::Result& written)
+void SettingsFailureNotice::report(const juce::Result& written, const juce::String& boxTitle)
 {
     auto& told = *told_;
     if (written.wasOk())
@@ -30,7 +30,7 @@ void SettingsFailureNotice::report(const juce::Result& written)
         return;
 
     told.showing = message;
-    show_(title, message,
+    show_(boxTitle, message,
           [weakTold = std::weak_ptr<Told>(told_), message]
           {
               if (const auto stillTold = weakTold.lock())
