@@ -358,10 +358,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A hundred thousand values, two megabytes: the window paints at once and the app quits at once.
 TEST_F(StandaloneSettingsApp, AHundredThousandValuesNeitherHoldTheWindowNorTheQuit)
 {
-    juce::String text = xmlHeader + "\n<PROPERTIES>\n";
+    juce::MemoryOutputStream text;
+    text << xmlHeader << "\n<PROPERTIES>\n";
     for (int i = 0; i < 100000; ++i)
         text << "<VALUE name=\"" << juce::String::toHexString(i) << "\"/>";
-    ASSERT_NO_FATAL_FAILURE(writeSettings(text + "</PROPERTIES>\n"));
+    text << "</PROPERTIES>\n";
+    ASSERT_TRUE(settings.replaceWithData(text.getData(), text.getDataSize()));
     ASSERT_LT(settings.getSize(), 2 * 1024 * 1024);
 
     ASSERT_NO_FATAL_FAILURE(start(10000));

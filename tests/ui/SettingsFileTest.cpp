@@ -191,7 +191,7 @@ TEST_F(SettingsFileTest, RefusedFilesAreKeptAsideNotWrittenOver)
         return ::lstat(f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO(info.st_mode);
     };
     const Case cases[] = {
-        {"deep nesting", [&](const juce::File& f) { return f.replaceWithText(deep); },
+        {"deep nesting", [&](const juce::File& f) { return f.replaceWithText(deep, false, false, "\n"); },
          [&](const juce::File& f) { return f.loadFileAsString() == deep; }},
         {"a named pipe",
          [](const juce::File& f) { return ::mkfifo(f.getFullPathName().toRawUTF8(), 0600) == 0; }, isFifo},
@@ -219,7 +219,7 @@ TEST_F(SettingsFileTest, RefusedFilesAreKeptAsideNotWrittenOver)
     // Every name for a kept copy taken: the file stays, and no write goes over it.
     for (int n = 1; n <= Zemvia::RefusedFile::maxCopies; ++n)
         ASSERT_TRUE(Zemvia::RefusedFile::copyName(file(), n).replaceWithText("kept before"));
-    ASSERT_TRUE(file().replaceWithText(deep));
+    ASSERT_TRUE(file().replaceWithText(deep, false, false, "\n"));
     EXPECT_EQ(SettingsFile().read(), defaults);
     EXPECT_TRUE(SettingsFile().write({true, 750, 919}).failed());
     EXPECT_EQ(file().loadFileAsString(), deep);

@@ -157,7 +157,7 @@ const std::vector<Case> cases{
     {"an element with an accented name beside the values",
      [](const juce::File&)
      { return text(header + juce::String(juce::CharPointer_UTF8("<\xc3\xa9/></PROPERTIES>"))); },
-     notTheShape},
+     "(it holds \"\xc3\xa9\", which is no value)"},
     {"an attribute with an accented name on the root",
      [](const juce::File&)
      { return text(juce::String(juce::CharPointer_UTF8("<PROPERTIES \xc3\xa9=\"1\"></PROPERTIES>"))); },

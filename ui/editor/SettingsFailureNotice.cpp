@@ -7,6 +7,9 @@ namespace Zemvia
 void SettingsFailureNotice::showWithKit(const juce::String& boxTitle, const juce::String& message,
                                         std::function<void()> closed)
 {
+    // With no screen (a host run without a display) no box can appear: the news stays untold.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return;
     Dialogs::showOkBox(
         boxTitle, message, nullptr, [closed = std::move(closed)](int) { closed(); },
         static_cast<int>(juce::MessageBoxIconType::WarningIcon));
