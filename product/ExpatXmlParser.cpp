@@ -118,7 +118,8 @@ private:
 
     void open(const XML_Char* name, const XML_Char** attributes)
     {
-        if (stack_.size() >= static_cast<size_t>(limits_.maxDepth) || !admitName(name))
+        if (stack_.size() >= static_cast<size_t>(limits_.maxDepth) || ++elements_ > limits_.maxElements ||
+            !admitName(name))
             return refuse();
 
         flushText();
@@ -171,6 +172,7 @@ private:
     std::unique_ptr<juce::XmlElement> root_;
     std::unordered_set<std::string> names_;
     std::string text_;
+    int elements_ = 0;
     bool refused_ = false;
 };
 

@@ -26,6 +26,10 @@ public:
         int maxAttributesPerElement = 0;
         // Bytes of one attribute value once its references are resolved.
         size_t maxAttributeValueBytes = 0;
+        // Elements in the whole document: every element, and the text between them, costs the
+        // framework an object of its own, so a flat document of millions of tiny elements takes
+        // seconds and hundreds of megabytes to build.
+        int maxElements = 0;
     };
 
     enum class Outcome

@@ -72,7 +72,7 @@ SafeXmlReader::Parsed SafeXmlReader::parse(const void* data, size_t numBytes, ju
         return parsed;
 
     const ExpatXmlParser::Limits limits{maxNestingDepth, maxDistinctNames, maxAttributesPerElement,
-                                        maxValueBytes};
+                                        maxValueBytes, maxElements};
     auto result = ExpatXmlParser::parse(data, numBytes, limits);
     switch (result.outcome)
     {

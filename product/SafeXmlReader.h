@@ -19,6 +19,8 @@ public:
     // Our documents use a few dozen names and a dozen attributes on an element at most.
     static constexpr int maxDistinctNames = 1024;
     static constexpr int maxAttributesPerElement = 256;
+    // The largest document we write (a host state) holds a few hundred elements.
+    static constexpr int maxElements = 10000;
     // The longest attribute value in our patch documents is a file path.
     static constexpr size_t maxAttributeValueBytes = 64 * 1024;
 

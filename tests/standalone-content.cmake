@@ -5,5 +5,6 @@ if(TARGET cavindel_ui_tests)
     target_sources(cavindel_ui_tests PRIVATE
         ${PROJECT_SOURCE_DIR}/plugin/standalone/StandaloneContent.cpp
         ${PROJECT_SOURCE_DIR}/plugin/standalone/ScreenBoundConstrainer.cpp
-        ${PROJECT_SOURCE_DIR}/plugin/standalone/StandaloneSettingsFile.cpp)
+        ${PROJECT_SOURCE_DIR}/plugin/standalone/StandaloneSettingsFile.cpp
+        ${PROJECT_SOURCE_DIR}/plugin/standalone/StandaloneSettingsStore.cpp)
 endif()

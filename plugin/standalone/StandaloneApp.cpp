@@ -1,8 +1,10 @@
 // The standalone app: the framework's application shell around our own window, so that the
 // audio settings are the kit's device selector.
 #include "plugin/standalone/StandaloneSettingsFile.h"
+#include "plugin/standalone/StandaloneSettingsStore.h"
 #include "plugin/standalone/StandaloneSignals.h"
 #include "plugin/standalone/StandaloneWindow.h"
+#include "ui/editor/SettingsFailureNotice.h"
 
 #include <iostream>
 
@@ -23,13 +25,14 @@ public:
 
         // Read before the window opens: the framework's player reads its devices and state from
         // it as it starts.
-        auto opened = StandaloneSettingsFile::open(StandaloneSettingsFile::options(getApplicationName()));
-        if (opened.notice.isNotEmpty())
-            std::cerr << opened.notice << std::endl;
-        settings = std::move(opened.settings);
+        settings = std::make_unique<StandaloneSettingsStore>(
+            StandaloneSettingsFile::defaultFile(getApplicationName()));
+        if (const auto notice = settings->notice().toString(); notice.isNotEmpty())
+            std::cerr << notice << std::endl;
 
-        window = std::make_unique<StandaloneWindow>(getApplicationName(), settings.get());
+        window = std::make_unique<StandaloneWindow>(getApplicationName(), settings.get(), settings->notice());
         window->setVisible(true);
+        Zemvia::SettingsFailureNotice::shared().report(settings->checkCanSave());
     }
 
     void shutdown() override
@@ -59,7 +62,7 @@ public:
 
 private:
     std::unique_ptr<StandaloneSignals> signals;
-    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<StandaloneSettingsStore> settings;
     std::unique_ptr<StandaloneWindow> window;
 };
 } // namespace Zemvia::Fondrel

@@ -10,15 +10,20 @@ namespace
 constexpr int noticeMargin = 4;
 constexpr int settingsButtonWidth = 80;
 constexpr int unmuteButtonWidth = 70;
+constexpr int dismissButtonWidth = 70;
 const juce::Colour noticeButtonColour{0xff202020};
+// Yellow, apart from the orange of the muted input: settings were lost, not only paused.
+const juce::Colour settingsNoticeColour = paletteYellow;
 } // namespace
 
 StandaloneContent::StandaloneContent(juce::AudioProcessor& audioProcessor, const juce::Value& muteInput,
-                                     bool feedback, std::function<void()> openSettings)
+                                     bool feedback, std::function<void()> openSettings,
+                                     const juce::Value& settingsNoticeText)
     : processor(audioProcessor)
     , notice({}, TRANS(StandaloneTexts::mutedNotice))
     , settingsButton(TRANS(StandaloneTexts::settingsButton))
     , unmuteButton(TRANS(StandaloneTexts::unmuteButton))
+    , dismissButton(TRANS(StandaloneTexts::dismissButton))
     , editor(processor.hasEditor() ? processor.createEditorIfNeeded()
                                    : new juce::GenericAudioProcessorEditor(processor))
     , feedbackPossible(feedback)
@@ -35,6 +40,15 @@ StandaloneContent::StandaloneContent(juce::AudioProcessor& audioProcessor, const
     addChildComponent(notice);
     addChildComponent(settingsButton);
     addChildComponent(unmuteButton);
+
+    settingsNoticeValue.referTo(settingsNoticeText);
+    settingsNotice.setColour(juce::Label::textColourId, juce::Colours::black);
+    settingsNotice.setMinimumHorizontalScale(0.8f);
+    dismissButton.setLookAndFeel(&noticeLook);
+    dismissButton.onClick = [this] { settingsNoticeValue = juce::String(); };
+    addChildComponent(settingsNotice);
+    addChildComponent(dismissButton);
+    settingsNoticeValue.addListener(this);
 
     if (editor != nullptr)
     {
@@ -56,6 +70,8 @@ StandaloneContent::~StandaloneContent()
 {
     settingsButton.setLookAndFeel(nullptr);
     unmuteButton.setLookAndFeel(nullptr);
+    dismissButton.setLookAndFeel(nullptr);
+    settingsNoticeValue.removeListener(this);
     muteInputValue.removeListener(this);
     if (editor != nullptr)
     {
@@ -70,12 +86,28 @@ bool StandaloneContent::isEditorResizable() const
     return editor != nullptr && editor->isResizable();
 }
 
+int StandaloneContent::noticeSpace() const
+{
+    return (showingNotice ? noticeHeight : 0) + (showingSettingsNotice() ? settingsNoticeHeight : 0);
+}
+
+bool StandaloneContent::showingSettingsNotice() const
+{
+    return settingsNotice.isVisible();
+}
+
 void StandaloneContent::paint(juce::Graphics& g)
 {
+    auto r = getLocalBounds();
+    if (showingSettingsNotice())
+    {
+        g.setColour(settingsNoticeColour);
+        g.fillRect(r.removeFromTop(settingsNoticeHeight));
+    }
     if (showingNotice)
     {
         g.setColour(paletteOrange);
-        g.fillRect(getLocalBounds().removeFromTop(noticeHeight));
+        g.fillRect(r.removeFromTop(noticeHeight));
     }
 }
 
@@ -84,7 +116,13 @@ void StandaloneContent::resized()
     const juce::ScopedValueSetter<bool> layingOut(insideLayout, true);
     auto r = getLocalBounds();
 
-    auto strip = r.removeFromTop(noticeSpace()).reduced(noticeMargin);
+    auto settingsStrip =
+        r.removeFromTop(showingSettingsNotice() ? settingsNoticeHeight : 0).reduced(noticeMargin);
+    dismissButton.setBounds(settingsStrip.removeFromRight(dismissButtonWidth)
+                                .withSizeKeepingCentre(dismissButtonWidth, noticeHeight - 2 * noticeMargin));
+    settingsNotice.setBounds(settingsStrip);
+
+    auto strip = r.removeFromTop(showingNotice ? noticeHeight : 0).reduced(noticeMargin);
     settingsButton.setBounds(strip.removeFromRight(settingsButtonWidth));
     strip.removeFromRight(noticeMargin);
     unmuteButton.setBounds(strip.removeFromRight(unmuteButtonWidth));
@@ -120,6 +158,12 @@ void StandaloneContent::valueChanged(juce::Value&)
     for (auto* c : {static_cast<juce::Component*>(&notice), static_cast<juce::Component*>(&settingsButton),
                     static_cast<juce::Component*>(&unmuteButton)})
         c->setVisible(showingNotice);
+
+    const auto text = settingsNoticeValue.toString();
+    settingsNotice.setText(text, juce::dontSendNotification);
+    settingsNotice.setTooltip(text);
+    settingsNotice.setVisible(text.isNotEmpty());
+    dismissButton.setVisible(text.isNotEmpty());
     fitToEditor();
 }
 

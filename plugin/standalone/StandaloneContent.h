@@ -11,7 +11,8 @@
 namespace Zemvia::Fondrel
 {
 // The standalone window's content: the plug-in's editor, with a notice strip above it while
-// the audio input is muted against feedback. It takes the editor's size, plus the strip, and
+// the audio input is muted against feedback, and one above that while the settings file was not
+// read, until the user dismisses it. It takes the editor's size, plus the strips, and
 // keeps the window on the screen: the editor grows only as far as the screen leaves room for
 // the window, and a window that a new size would push off the screen moves back onto it.
 class StandaloneContent : public juce::Component,
@@ -19,8 +20,10 @@ class StandaloneContent : public juce::Component,
                           private juce::Value::Listener
 {
 public:
+    // settingsNotice: text for the user about the settings file, shown while not empty; the
+    // strip's button empties it.
     StandaloneContent(juce::AudioProcessor& processor, const juce::Value& muteInput, bool feedbackPossible,
-                      std::function<void()> openSettings);
+                      std::function<void()> openSettings, const juce::Value& settingsNotice = juce::Value());
     ~StandaloneContent() override;
 
     bool isEditorResizable() const;
@@ -33,6 +36,8 @@ public:
 
 private:
     static constexpr int noticeHeight = 30;
+    // Room for two lines: the notice names the file and where it was kept.
+    static constexpr int settingsNoticeHeight = 44;
 
     void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;
     void valueChanged(juce::Value&) override;
@@ -41,7 +46,8 @@ private:
     // frame around the content. Nothing while the content is not on the screen.
     juce::Rectangle<int> areaOnScreen() const;
     juce::Point<int> editorRoomOnScreen() const;
-    int noticeSpace() const { return showingNotice ? noticeHeight : 0; }
+    int noticeSpace() const;
+    bool showingSettingsNotice() const;
 
     juce::AudioProcessor& processor;
     juce::Value muteInputValue;
@@ -50,6 +56,9 @@ private:
     juce::LookAndFeel_V4 noticeLook;
     juce::Label notice;
     juce::TextButton settingsButton, unmuteButton;
+    juce::Value settingsNoticeValue;
+    juce::Label settingsNotice;
+    juce::TextButton dismissButton;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<ScreenBoundConstrainer> screenBound;
     bool feedbackPossible;

@@ -1,73 +1,57 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
-
-#include <memory>
+#include <juce_core/juce_core.h>
 
 namespace Zemvia::Fondrel
 {
-// The standalone app's settings file (devices, window place, the plug-in's state), opened so
-// that no file can crash or stall the app. The framework reads the file and every XML value in
-// it (the audio setup, stored escaped inside an attribute, is parsed again when the devices open
-// and every value once more when the file is saved) with a parser that trusts its input. So the
-// framework is only ever given text our code wrote: the file and each value in it that could
-// hold XML are parsed by our safe reader, and the framework reads the document written again
-// from that tree. A file the reader refuses is renamed aside, never destroyed, and the app
-// starts with default settings.
+// The standalone app's settings file (devices, window place, the plug-in's state) in the
+// framework's settings format, read and written by our code alone: the framework's parser, which
+// trusts its input, never sees the file. The file is read by the safe reader into a tree whose
+// shape is checked (a PROPERTIES root holding only VALUE elements, each with a name and a value),
+// and every value that holds XML is written again as text from its checked tree: the framework
+// parses the audio setup when the devices open, and that text must be one its parser reads.
 class StandaloneSettingsFile
 {
 public:
     // Room for the largest plug-in state the plug-in accepts (1 MB, stored as base64, a value of
-    // its own) and the rest; the app's own files are a few kilobytes. Low also because the
-    // framework's parser takes time that grows with the square of a value's length when it is
-    // full of escapes.
+    // its own) and the rest; the app's own files are a few kilobytes.
     static constexpr juce::int64 maxBytes = 2 * 1024 * 1024;
 
-    // The framework's parser copies an attribute's value again for every escape ("&lt;") in it,
-    // so its work on the document written for it grows with escapes times length: a 1.3 MB file
-    // of escapes kept the app from starting for half a minute. The app's own files hold a few
-    // hundred escapes at most (one per character outside ASCII).
-    static constexpr juce::int64 maxEscapeWork = juce::int64{1} << 30;
+    // The app keeps half a dozen values; the framework's settings look each new value up among
+    // all those before it.
+    static constexpr int maxValues = 1000;
 
-    // Refused files kept side by side at most; a refused file beyond them is left where it is.
-    static constexpr int maxRefusedCopies = 100;
-
-    struct Opened
+    struct Read
     {
-        std::unique_ptr<juce::PropertiesFile> settings;
-        juce::String notice; // one line for the user when the file was refused, else empty
+        juce::StringPairArray values{false};
+        juce::String reason; // why the file is refused; empty when it is read or missing
     };
 
-    // Where and how the app keeps its settings: the framework's own standalone shell uses the
-    // same file, so devices and state chosen there stay chosen.
-    static juce::PropertiesFile::Options options(const juce::String& applicationName);
+    // ~/.config/<name>.settings on Linux: the framework's own standalone shell keeps its settings
+    // in the same file, so devices and state chosen there stay chosen.
+    static juce::File defaultFile(const juce::String& applicationName);
 
-    // Opens the settings file named by the options. A refused file is renamed aside (to a name
-    // not yet taken) and the settings start empty; if it cannot be renamed, it is left as it is
-    // and the settings start empty and are not saved.
-    static Opened open(const juce::PropertiesFile::Options& options);
+    // Every value of the file, or why it is refused. A missing file, or a folder in its place,
+    // holds no values and is not refused.
+    static Read read(const juce::File& file);
 
-    // Why the framework must not read this file; empty when it may (also when it is missing).
-    static juce::String whyRefused(const juce::File& file);
+    // The values as the document the file holds (an XML value as an element of its own, as the
+    // framework writes it), written through a temporary file that replaces the old one only
+    // once it is complete.
+    static juce::Result write(const juce::File& file, const juce::StringPairArray& values);
 
-    struct Checked
-    {
-        juce::String reason;    // why the file is refused; empty when it is not
-        juce::MemoryBlock text; // the document for the framework, written from the checked tree
-        bool hasText = false;   // false for a missing file or a folder, which hold nothing to read
-    };
+    // The text of one value as the app hands it on: XML written again from its checked tree,
+    // anything else as it is. Empty reason when it qualifies.
+    static juce::String checkedValue(const juce::String& name, const juce::String& text,
+                                     juce::String& reason);
 
-    // Reads the file with the safe reader and writes the document the framework may read.
-    static Checked check(const juce::File& file);
-
-    // Renames the file to "<name>.refused", or "<name>.refused-2" and so on, never over an
-    // existing file. The new file, or File() when it could not be renamed.
-    static juce::File setAside(const juce::File& file);
+    // The text of an XML value written from its tree, or a reason when a name in it is one the
+    // framework's parser cannot read.
+    static juce::String checkedXml(const juce::String& name, const juce::XmlElement& xml,
+                                   juce::String& reason);
 
 private:
-    static std::unique_ptr<juce::PropertiesFile> openChecked(const juce::File& file, const Checked& checked,
-                                                             const juce::PropertiesFile::Options& options);
-    static bool isTooSlowToParse(const juce::MemoryBlock& text);
-    static bool mayHoldXml(const juce::String& value);
+    static juce::String readValue(const juce::XmlElement& value, juce::String& reason);
+    static bool mayHoldXml(const juce::String& text);
 };
 } // namespace Zemvia::Fondrel

@@ -1,6 +1,6 @@
 #pragma once
 
-// The Standalone app's own texts: its menu, its notice strip and its settings dialog. The user
+// The Standalone app's own texts: its menu, its notice strips and its settings dialog. The user
 // manual names them too, and a test keeps the manual's words equal to these.
 namespace Zemvia::Fondrel::StandaloneTexts
 {
@@ -17,4 +17,5 @@ inline constexpr const char* mutedNotice =
     "The input is muted, so that microphones near the speakers cannot feed back.";
 inline constexpr const char* settingsButton = "Settings...";
 inline constexpr const char* unmuteButton = "Unmute";
+inline constexpr const char* dismissButton = "Dismiss";
 } // namespace Zemvia::Fondrel::StandaloneTexts

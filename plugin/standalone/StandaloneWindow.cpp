@@ -38,7 +38,8 @@ juce::Array<juce::StandalonePluginHolder::PluginInOuts> preferredChannels()
 }
 } // namespace
 
-StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet* settings)
+StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet* settings,
+                                   const juce::Value& notice)
     : juce::DocumentWindow(
           title,
           juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
@@ -52,6 +53,7 @@ StandaloneWindow::StandaloneWindow(const juce::String& title, juce::PropertySet*
     juce::Component::addAndMakeVisible(optionsButton);
     optionsButton.setTriggeredOnMouseDown(true);
     optionsButton.onClick = [this] { showOptionsMenu(); };
+    settingsNotice.referTo(notice);
 
     updateContent();
     placeWindow();
@@ -71,9 +73,9 @@ StandaloneWindow::~StandaloneWindow()
 
 void StandaloneWindow::updateContent()
 {
-    auto content = std::make_unique<StandaloneContent>(*holder->processor, holder->getMuteInputValue(),
-                                                       holder->getProcessorHasPotentialFeedbackLoop(),
-                                                       [this] { showAudioSettings(); });
+    auto content = std::make_unique<StandaloneContent>(
+        *holder->processor, holder->getMuteInputValue(), holder->getProcessorHasPotentialFeedbackLoop(),
+        [this] { showAudioSettings(); }, settingsNotice);
     const bool resizable = content->isEditorResizable();
     auto& shown = *content;
     setContentOwned(content.release(), true);

@@ -12,7 +12,9 @@ namespace Zemvia::Fondrel
 class StandaloneWindow : public juce::DocumentWindow
 {
 public:
-    StandaloneWindow(const juce::String& title, juce::PropertySet* settings);
+    // settingsNotice: what the window tells about the settings file until the user dismisses it.
+    StandaloneWindow(const juce::String& title, juce::PropertySet* settings,
+                     const juce::Value& settingsNotice = juce::Value());
     ~StandaloneWindow() override;
 
     void closeButtonPressed() override;
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<juce::StandalonePluginHolder> holder;
     juce::TextButton optionsButton;
     std::unique_ptr<juce::FileChooser> stateChooser;
+    juce::Value settingsNotice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(StandaloneWindow)
 };

@@ -58,6 +58,25 @@ inline juce::String findShownWindow(const juce::String& name)
     return {};
 }
 
+// Where a window is on the screen, as the server says; empty when it is gone.
+inline juce::Rectangle<int> geometryOf(const juce::String& windowId)
+{
+    juce::Rectangle<int> r;
+    for (const auto& line : juce::StringArray::fromLines(run({"xwininfo", "-id", windowId})))
+    {
+        const auto value = line.fromLastOccurrenceOf(":", false, false).trim().getIntValue();
+        if (line.contains("Absolute upper-left X"))
+            r.setX(value);
+        else if (line.contains("Absolute upper-left Y"))
+            r.setY(value);
+        else if (line.trim().startsWith("Width:"))
+            r.setWidth(value);
+        else if (line.trim().startsWith("Height:"))
+            r.setHeight(value);
+    }
+    return r;
+}
+
 // What the server shows of a window (its id in any form xwd reads), through png, which is left
 // in place; an invalid image when a tool failed.
 inline juce::Image screenshot(const juce::String& windowId, const juce::File& png)

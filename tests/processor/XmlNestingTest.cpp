@@ -423,6 +423,11 @@ TEST_F(XmlNesting, NamesBeyondTheBudgetsAreRefused)
          withInside(attributes(Reader::maxAttributesPerElement + 1)), false},
         {"names within the budgets",
          withInside(elements(100, true) + attributes(Reader::maxAttributesPerElement)), true},
+        // Each element and each text between elements is an object of the framework's.
+        {"elements beyond the budget", withInside(juce::String::repeatedString("a<b/>", Reader::maxElements)),
+         false},
+        {"elements within the budget",
+         withInside(juce::String::repeatedString("a<b/>", Reader::maxElements - 1000)), true},
     };
     for (const auto& c : cases)
     {

@@ -2,8 +2,14 @@
 // of every kind of file a user's disk may hold.
 #include "ui/editor/SettingsFile.h"
 #include "common/ScratchFolderRoots.h"
+#include "product/RefusedFile.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -166,5 +172,56 @@ TEST_F(SettingsFileTest, TheLongestNameTheDiskTakesIsWritten)
     ASSERT_TRUE(written.wasOk()) << written.getErrorMessage();
     EXPECT_EQ(settings.read(), values);
     EXPECT_EQ(folder.findChildFiles(juce::File::findFilesAndDirectories, false).size(), 1);
+}
+
+// A file the reader refuses is kept aside as it was before the defaults are written, and the
+// reader says where; one that cannot be kept aside is never written over.
+TEST_F(SettingsFileTest, RefusedFilesAreKeptAsideNotWrittenOver)
+{
+    const auto deep = document("<zemviaPluginProperty>" + juce::String::repeatedString("<b>", 5000));
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const juce::File&)> make;
+        std::function<bool(const juce::File&)> isKept;
+    };
+    const auto isFifo = [](const juce::File& f)
+    {
+        struct stat info;
+        return ::lstat(f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO(info.st_mode);
+    };
+    const Case cases[] = {
+        {"deep nesting", [&](const juce::File& f) { return f.replaceWithText(deep, false, false, "\n"); },
+         [&](const juce::File& f) { return f.loadFileAsString() == deep; }},
+        {"a named pipe",
+         [](const juce::File& f) { return ::mkfifo(f.getFullPathName().toRawUTF8(), 0600) == 0; }, isFifo},
+        {"a link to a device",
+         [](const juce::File& f) { return juce::File("/dev/zero").createSymbolicLink(f, false); },
+         [](const juce::File& f)
+         { return f.isSymbolicLink() && f.getLinkedTarget() == juce::File("/dev/zero"); }},
+    };
+    ASSERT_TRUE(file().getParentDirectory().createDirectory().wasOk());
+    const auto aside = Zemvia::RefusedFile::copyName(file(), 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make(file()));
+        juce::String notice;
+        EXPECT_EQ(SettingsFile().read(&notice), defaults);
+        EXPECT_TRUE(notice.contains(aside.getFullPathName())) << notice;
+        EXPECT_TRUE(c.isKept(aside));
+        EXPECT_TRUE(SettingsFile().write({true, 750, 919}).wasOk());
+        EXPECT_TRUE(c.isKept(aside));
+        ASSERT_TRUE(aside.deleteFile());
+        ASSERT_TRUE(file().deleteFile());
+    }
+
+    // Every name for a kept copy taken: the file stays, and no write goes over it.
+    for (int n = 1; n <= Zemvia::RefusedFile::maxCopies; ++n)
+        ASSERT_TRUE(Zemvia::RefusedFile::copyName(file(), n).replaceWithText("kept before"));
+    ASSERT_TRUE(file().replaceWithText(deep, false, false, "\n"));
+    EXPECT_EQ(SettingsFile().read(), defaults);
+    EXPECT_TRUE(SettingsFile().write({true, 750, 919}).failed());
+    EXPECT_EQ(file().loadFileAsString(), deep);
 }
 } // namespace

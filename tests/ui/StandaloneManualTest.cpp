@@ -19,7 +19,8 @@ TEST(StandaloneManual, NamesTheAppsItemsAndButtonsAsTheAppShowsThem)
     // What a user looks for: each of these, word for word.
     const juce::StringArray shown{Texts::optionsButton,  Texts::audioSettingsItem, Texts::saveStateItem,
                                   Texts::loadStateItem,  Texts::resetItem,         Texts::mutedNotice,
-                                  Texts::settingsButton, Texts::unmuteButton,      Texts::muteSwitch};
+                                  Texts::settingsButton, Texts::unmuteButton,      Texts::muteSwitch,
+                                  Texts::dismissButton};
     for (const auto& text : shown)
         EXPECT_TRUE(quoted.contains(text)) << "the manual does not name \"" << text << "\"";
 

@@ -85,4 +85,36 @@ TEST_F(StandaloneNoticeTest, TheStripsButtonsAreLegibleButtonsOnTheOrange)
     }
     EXPECT_EQ(buttons, 2);
 }
+
+// The settings notice: its own strip, above the muted input's, with a button as legible as
+// theirs; the button dismisses it for good, and the content shrinks back to the editor and the
+// muted input's strip.
+TEST_F(StandaloneNoticeTest, TheSettingsNoticeShowsUntilDismissed)
+{
+    juce::Value muteInput(true);
+    juce::Value notice(juce::String("Settings file not read"));
+    Zemvia::Fondrel::StandaloneContent content(
+        processor, muteInput, true, [] {}, notice);
+    const auto heightWithNotice = content.getHeight();
+    const auto image = PaintedPixels::paint(content);
+
+    juce::TextButton* dismiss = nullptr;
+    for (auto* child : content.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child);
+            button != nullptr && button->getButtonText() == Texts::dismissButton)
+            dismiss = button;
+    ASSERT_NE(dismiss, nullptr);
+    ASSERT_TRUE(dismiss->isVisible());
+    const auto strip = coloursOf(image, dismiss->getBounds().withWidth(2).translated(-3, 0)).background;
+    const auto inside = coloursOf(image, dismiss->getBounds());
+    EXPECT_GE(contrast(inside.text, inside.background), 4.5) << "text on the button";
+    EXPECT_GE(contrast(inside.background, strip), 3.0) << "the button against the strip";
+    EXPECT_LT(dismiss->getBottom(), 45) << "not the topmost strip";
+
+    dismiss->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(notice.toString(), "");
+    EXPECT_FALSE(dismiss->isVisible());
+    EXPECT_LT(content.getHeight(), heightWithNotice);
+}
 } // namespace

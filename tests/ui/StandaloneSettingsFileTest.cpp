@@ -1,18 +1,21 @@
 // The standalone app's settings file, opened as the app opens it and then read as the
-// framework's player reads it (the audio setup parsed as XML, every value parsed again when the
-// file is saved). A file the app wrote comes back unchanged; a file that hides deep nesting from
-// a look at its surface (a stray quote, XML escaped inside a value, the framework's binary form)
-// is renamed aside with its bytes intact, and the app starts with default settings instead of
-// overflowing its stack.
+// framework's player reads it (the audio setup parsed as XML). A file the app wrote comes back
+// unchanged; a file that hides deep nesting from a look at its surface (a stray quote, XML
+// escaped inside a value, the framework's binary form), strays from the settings' shape or holds
+// a name the framework's parser cannot read is renamed aside with its bytes intact, and the app
+// starts with default settings instead of overflowing its stack or losing them unseen.
 #include "plugin/standalone/StandaloneSettingsFile.h"
 #include "common/ScratchFolder.h"
+#include "plugin/standalone/StandaloneSettingsStore.h"
 #include "processor/FondrelCavindelAudioProcessor.h"
+#include "product/RefusedFile.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 using Zemvia::Fondrel::StandaloneSettingsFile;
+using Zemvia::Fondrel::StandaloneSettingsStore;
 
 // Far deeper than the framework's parser can go on a thread's stack, and small enough that the
 // file with a level escaped in nine characters stays under the size limit.
@@ -20,7 +23,9 @@ constexpr int deepLevels = 150000;
 
 juce::PropertiesFile::Options optionsIn(const juce::File& folder)
 {
-    auto options = StandaloneSettingsFile::options("Fondrel Cavindel");
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Fondrel Cavindel";
+    options.filenameSuffix = ".settings";
     options.folderName = folder.getFullPathName();
     return options;
 }
@@ -85,7 +90,9 @@ juce::MemoryBlock binaryWithValue(const juce::String& name, const juce::String& 
 // Why the app refuses a file, as its notice says.
 constexpr const char* notRefused = nullptr;
 constexpr const char* notSafeXml = "(it is not XML this app can read safely)";
-constexpr const char* tooManyEscapes = "(it holds too many escaped characters)";
+constexpr const char* notSafeAudioSetup = "(its value \"audioSetup\" is not XML this app can read safely)";
+constexpr const char* notSafeLastFile = "(its value \"lastStateFile\" is not XML this app can read safely)";
+constexpr const char* notTheShape = "(it is not a settings document of this app)";
 
 struct Case
 {
@@ -130,22 +137,59 @@ const std::vector<Case> cases{
      { return withValue("audioSetup", juce::String::repeatedString("<b>", deepLevels)); },
      notSafeXml},
     {"an audio setup that hides deep nesting in its value",
-     [](const juce::File&) { return hiddenInAudioSetup(deepLevels); }, tooManyEscapes},
+     [](const juce::File&) { return hiddenInAudioSetup(deepLevels); }, notSafeAudioSetup},
     {"an audio setup that hides nesting beyond the limit in its value",
-     [](const juce::File&) { return hiddenInAudioSetup(1000); },
-     "(its value \"audioSetup\" is not XML this app can read safely)"},
+     [](const juce::File&) { return hiddenInAudioSetup(1000); }, notSafeAudioSetup},
     {"another value that hides deep nesting (parsed when the file is saved)",
      [](const juce::File&)
      { return withValue("lastStateFile", " " + juce::String::repeatedString("&lt;b&gt;", deepLevels)); },
-     tooManyEscapes},
+     notSafeLastFile},
     {"another value that hides nesting beyond the limit",
      [](const juce::File&)
      { return withValue("lastStateFile", " " + juce::String::repeatedString("&lt;b&gt;", 1000)); },
-     "(its value \"lastStateFile\" is not XML this app can read safely)"},
+     notSafeLastFile},
     {"the binary form with a deep audio setup",
      [](const juce::File&)
      { return binaryWithValue("audioSetup", juce::String::repeatedString("<b>", deepLevels)); },
      notSafeXml},
+    // Names expat reads and the framework's parser does not: outside ASCII it takes letters and
+    // digits alone, by tables of its own.
+    {"an element with an accented name beside the values",
+     [](const juce::File&)
+     { return text(header + juce::String(juce::CharPointer_UTF8("<\xc3\xa9/></PROPERTIES>"))); },
+     "(it holds \"\xc3\xa9\", which is no value)"},
+    {"an attribute with an accented name on the root",
+     [](const juce::File&)
+     { return text(juce::String(juce::CharPointer_UTF8("<PROPERTIES \xc3\xa9=\"1\"></PROPERTIES>"))); },
+     notTheShape},
+    {"a name with a middle dot in the audio setup",
+     [](const juce::File&)
+     {
+         return withValue("audioSetup", juce::CharPointer_UTF8("&lt;a\xc2\xb7"
+                                                               "b/&gt;"));
+     },
+     "(its value \"audioSetup\" holds the name \"a\xc2\xb7"
+     "b\", which"},
+    {"a name with a combining accent in the audio setup's element",
+     [](const juce::File&)
+     {
+         return text(header +
+                     juce::String(juce::CharPointer_UTF8("<VALUE name=\"audioSetup\"><a\xcc\x80/></VALUE>")) +
+                     "</PROPERTIES>");
+     },
+     "(its value \"audioSetup\" holds the name"},
+    {"more values than the app could ever keep",
+     [](const juce::File&)
+     {
+         juce::String values;
+         for (int i = 0; i <= StandaloneSettingsFile::maxValues; ++i)
+             values << "<VALUE name=\"v" << i << "\" val=\"1\"/>";
+         return text(header + values + "</PROPERTIES>");
+     },
+     "(it holds more than 1000 values)"},
+    {"a value without a name",
+     [](const juce::File&) { return text(header + "<VALUE val=\"1\"/></PROPERTIES>"); },
+     "(it holds a value without a name)"},
 };
 
 class SettingsFileCase : public ::testing::TestWithParam<Case>
@@ -162,14 +206,14 @@ TEST_P(SettingsFileCase, OpensWithoutOverflowingAndKeepsTheUsersFile)
     const auto bytes = GetParam().contents(folder.get());
     ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
 
-    const auto opened = StandaloneSettingsFile::open(options);
-    ASSERT_NE(opened.settings, nullptr);
-    const auto audio = opened.settings->getXmlValue("audioSetup");
+    StandaloneSettingsStore opened(file);
+    const auto notice = opened.notice().toString();
+    const auto audio = opened.getXmlValue("audioSetup");
 
     juce::MemoryBlock kept;
     if (GetParam().refusal == notRefused)
     {
-        EXPECT_EQ(opened.notice, "");
+        EXPECT_EQ(notice, "");
         EXPECT_EQ(folder.fileNames(), juce::StringArray{file.getFileName()});
         ASSERT_NE(audio, nullptr);
         EXPECT_EQ(audio->getStringAttribute("deviceType"), "ALSA");
@@ -179,18 +223,18 @@ TEST_P(SettingsFileCase, OpensWithoutOverflowingAndKeepsTheUsersFile)
     }
 
     const auto aside = file.getSiblingFile(file.getFileName() + ".refused");
-    EXPECT_TRUE(opened.notice.contains(file.getFullPathName()) &&
-                opened.notice.contains(aside.getFullPathName()))
-        << opened.notice;
-    EXPECT_FALSE(opened.notice.containsAnyOf("\r\n"));
+    EXPECT_TRUE(notice.contains(file.getFullPathName()) && notice.contains(aside.getFullPathName()) &&
+                notice.contains(juce::CharPointer_UTF8(GetParam().refusal)))
+        << notice;
+    EXPECT_FALSE(notice.containsAnyOf("\r\n"));
     EXPECT_EQ(audio, nullptr);
-    EXPECT_EQ(opened.settings->getAllProperties().size(), 0) << "not the default settings";
+    EXPECT_EQ(opened.getAllProperties().size(), 0) << "not the default settings";
     EXPECT_TRUE(aside.loadFileAsData(kept));
     EXPECT_EQ(kept, bytes) << "the user's file was not kept as it was";
 
     // The defaults are saved in its place, and the refused file stays as it is.
-    opened.settings->setValue("shouldMuteInput", true);
-    EXPECT_TRUE(opened.settings->save());
+    opened.setValue("shouldMuteInput", true);
+    EXPECT_TRUE(opened.save().wasOk());
     EXPECT_EQ(folder.fileNames(), (juce::StringArray{file.getFileName(), aside.getFileName()}));
 }
 
@@ -221,7 +265,7 @@ TEST(StandaloneSettingsFile, ARefusedFileNeverReplacesOneKeptBefore)
     {
         ASSERT_TRUE(file.replaceWithText(strayQuote + "\"" + juce::String(i) +
                                          juce::String::repeatedString("<b>", deepLevels)));
-        EXPECT_NE(StandaloneSettingsFile::open(options).notice, "");
+        EXPECT_NE(StandaloneSettingsStore(file).notice().toString(), "");
     }
 
     EXPECT_EQ(first.loadFileAsString(), "kept before");
@@ -241,20 +285,19 @@ TEST(StandaloneSettingsFile, AFileThatCannotBeRenamedIsLeftAloneAndNotRead)
     const auto file = options.getDefaultFile();
     const auto hostile = withValue("audioSetup", juce::String::repeatedString("&lt;b&gt;", deepLevels));
     ASSERT_TRUE(file.replaceWithData(hostile.getData(), hostile.getSize()));
-    for (int n = 1; n <= StandaloneSettingsFile::maxRefusedCopies; ++n)
-        ASSERT_TRUE(
-            file.getSiblingFile(file.getFileName() + ".refused" + (n > 1 ? "-" + juce::String(n) : ""))
-                .replaceWithText("kept before"));
+    for (int n = 1; n <= Zemvia::RefusedFile::maxCopies; ++n)
+        ASSERT_TRUE(Zemvia::RefusedFile::copyName(file, n).replaceWithText("kept before"));
 
-    const auto opened = StandaloneSettingsFile::open(options);
-    EXPECT_TRUE(opened.notice.contains(file.getFullPathName())) << opened.notice;
-    EXPECT_EQ(opened.settings->getXmlValue("audioSetup"), nullptr);
-    opened.settings->setValue("shouldMuteInput", true);
-    EXPECT_FALSE(opened.settings->save());
+    StandaloneSettingsStore opened(file);
+    EXPECT_TRUE(opened.notice().toString().contains(file.getFullPathName())) << opened.notice().toString();
+    EXPECT_EQ(opened.getXmlValue("audioSetup"), nullptr);
+    opened.setValue("shouldMuteInput", true);
+    EXPECT_FALSE(opened.save().wasOk());
+    EXPECT_FALSE(opened.checkCanSave().wasOk());
     juce::MemoryBlock kept;
     EXPECT_TRUE(file.loadFileAsData(kept));
     EXPECT_EQ(kept, hostile);
-    EXPECT_EQ(folder.fileNames().size(), StandaloneSettingsFile::maxRefusedCopies + 1);
+    EXPECT_EQ(folder.fileNames().size(), Zemvia::RefusedFile::maxCopies + 1);
 }
 // The framework reads only what our code wrote: the settings and each value that holds XML are
 // written again from the tree the safe reader made of them, while the user's file keeps its bytes.
@@ -269,13 +312,42 @@ TEST(StandaloneSettingsFile, TheFrameworkReadsTheSettingsAsWrittenAgainAndTheFil
              "&lt;/DEVICESETUP&gt;'/>\n<VALUE name='windowX' val='120'/>\n</PROPERTIES>");
     ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
 
-    const auto opened = StandaloneSettingsFile::open(options);
-    EXPECT_EQ(opened.notice, "");
-    EXPECT_EQ(opened.settings->getValue("audioSetup"), "<DEVICESETUP deviceType=\"ALSA\"/>");
-    EXPECT_EQ(opened.settings->getIntValue("windowX"), 120);
+    StandaloneSettingsStore opened(file);
+    EXPECT_EQ(opened.notice().toString(), "");
+    EXPECT_EQ(opened.getValue("audioSetup"), "<DEVICESETUP deviceType=\"ALSA\"/>");
+    EXPECT_EQ(opened.getIntValue("windowX"), 120);
     juce::MemoryBlock kept;
     EXPECT_TRUE(file.loadFileAsData(kept));
     EXPECT_EQ(kept, bytes) << "the file changed on opening";
+    EXPECT_EQ(folder.fileNames(), juce::StringArray{file.getFileName()});
+}
+
+// What the app writes is the framework's settings format: its own settings read it as written
+// (the framework's standalone shell shares the file), and the app reads back every value.
+TEST(StandaloneSettingsFile, WritesTheFrameworksFormatAndReadsBackEveryValue)
+{
+    const ScratchFolder folder("settings");
+    const auto options = optionsIn(folder.get());
+    const auto file = options.getDefaultFile();
+    juce::StringPairArray values(false);
+    values.set(
+        "audioSetup",
+        juce::parseXML(audioSetup)->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+    values.set("filterState", pluginState());
+    values.set("lastStateFile", juce::CharPointer_UTF8("/home/someone/Zust\xc3\xa4nde & <alt>.xml"));
+    values.set("windowX", "120");
+    values.set("empty", "");
+    ASSERT_TRUE(StandaloneSettingsFile::write(file, values).wasOk());
+
+    const auto read = StandaloneSettingsFile::read(file);
+    EXPECT_EQ(read.reason, "");
+    EXPECT_EQ(read.values, values);
+    juce::PropertiesFile framework(options);
+    EXPECT_EQ(framework.getAllProperties(), values);
+    ASSERT_NE(juce::parseXML(file), nullptr);
+    EXPECT_NE(juce::parseXML(file)->getChildByAttribute("name", "audioSetup")->getChildByName("DEVICESETUP"),
+              nullptr)
+        << "an XML value is not kept as an element of its own";
     EXPECT_EQ(folder.fileNames(), juce::StringArray{file.getFileName()});
 }
 } // namespace

@@ -5,12 +5,14 @@
 
 namespace Zemvia
 {
-void EditorSettings::readSettings()
+juce::Result EditorSettings::readSettings()
 {
-    const auto values = SettingsFile().read();
+    juce::String notice;
+    const auto values = SettingsFile().read(&notice);
     v100Copied_ = values.v100Copied;
     defaultWidth_ = values.defaultWidth;
     defaultHeight_ = values.defaultHeight;
+    return notice.isEmpty() ? juce::Result::ok() : juce::Result::fail(notice);
 }
 
 juce::Result EditorSettings::writeSettings() const

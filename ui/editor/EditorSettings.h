@@ -19,8 +19,9 @@ public:
     int defaultWidth_ = EditorSizeLimits::defaultWidth;
     int defaultHeight_ = EditorSizeLimits::defaultHeight;
 
-    // From the settings file, falling back to false and the size at scale 1.
-    void readSettings();
+    // From the settings file, falling back to false and the size at scale 1. Fails, saying why,
+    // when the file was refused (and renamed aside).
+    juce::Result readSettings();
     // To the settings file; a failure is returned for the caller to show.
     juce::Result writeSettings() const;
     void installFactoryPresets(bool force);

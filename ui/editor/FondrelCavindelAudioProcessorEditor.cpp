@@ -76,7 +76,9 @@ FondrelCavindelAudioProcessorEditor::FondrelCavindelAudioProcessorEditor(
 {
     installLookAndFeel();
 
-    readSettings();
+    // A refused file has been renamed aside; the user is told where it is.
+    if (const auto read = readSettings(); read.failed())
+        Zemvia::SettingsFailureNotice::shared().report(read, Zemvia::SettingsFailureNotice::notReadTitle);
     installFactoryPresets(false);
     // Saved at once, so that settings which cannot be saved are told while the editor is on the
     // screen: when it closes, the program may be ending too (the Standalone app does), and a

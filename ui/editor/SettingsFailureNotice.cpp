@@ -7,6 +7,9 @@ namespace Zemvia
 void SettingsFailureNotice::showWithKit(const juce::String& boxTitle, const juce::String& message,
                                         std::function<void()> closed)
 {
+    // With no screen (a host run without a display) no box can appear: the news stays untold.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return;
     Dialogs::showOkBox(
         boxTitle, message, nullptr, [closed = std::move(closed)](int) { closed(); },
         static_cast<int>(juce::MessageBoxIconType::WarningIcon));
@@ -17,7 +20,7 @@ SettingsFailureNotice::SettingsFailureNotice(ShowBox show)
 {
 }
 
-void SettingsFailureNotice::report(const juce::Result& written)
+void SettingsFailureNotice::report(const juce::Result& written, const juce::String& boxTitle)
 {
     auto& told = *told_;
     if (written.wasOk())
@@ -30,7 +33,7 @@ void SettingsFailureNotice::report(const juce::Result& written)
         return;
 
     told.showing = message;
-    show_(title, message,
+    show_(boxTitle, message,
           [weakTold = std::weak_ptr<Told>(told_), message]
           {
               if (const auto stillTold = weakTold.lock())

@@ -20,6 +20,7 @@ class SettingsFailureNotice
 {
 public:
     static constexpr const char* title = "Settings not saved";
+    static constexpr const char* notReadTitle = "Settings not read";
 
     // Shows a box and calls closed once the user has closed it.
     using ShowBox = std::function<void(const juce::String& title, const juce::String& message,
@@ -29,8 +30,8 @@ public:
 
     explicit SettingsFailureNotice(ShowBox show = showWithKit);
 
-    // What a settings write returned.
-    void report(const juce::Result& written);
+    // What a settings write (or, with its own title, a settings read) returned.
+    void report(const juce::Result& written, const juce::String& boxTitle = title);
 
     // The notice every editor of this program reports to.
     static SettingsFailureNotice& shared();

@@ -2,6 +2,7 @@
 
 #include "product/ProductFolders.h"
 #include "product/ProductInformation.h"
+#include "product/RefusedFile.h"
 #include "product/ReplacementFile.h"
 #include "product/SafeXmlReader.h"
 
@@ -55,10 +56,44 @@ SettingsFile::SettingsFile(juce::File file)
 {
 }
 
-SettingsFile::Values SettingsFile::read() const
+SettingsFile::Values SettingsFile::read(juce::String* notice) const
 {
-    const auto xml = SafeXmlReader::readFile(file_, maxFileBytes).xml;
-    return xml != nullptr ? fromXml(*xml) : Values{};
+    auto read = SafeXmlReader::readFile(file_, maxFileBytes);
+    if (read.xml != nullptr)
+        return fromXml(*read.xml);
+
+    if (const auto why = whyRefused(); why.isNotEmpty())
+    {
+        const auto aside = RefusedFile::setAside(file_);
+        if (notice != nullptr)
+            *notice = "The settings file " + file_.getFullPathName() + " was not read (" + why + ")" +
+                      (aside != juce::File() ? ": it is kept as " + aside.getFullPathName() + "."
+                                             : " and is kept as it is.");
+    }
+    return {};
+}
+
+juce::String SettingsFile::whyRefused() const
+{
+    using Refusal = SafeXmlReader::Refusal;
+    switch (SafeXmlReader::readFile(file_, maxFileBytes).refusal)
+    {
+        case Refusal::none:
+        case Refusal::missing:
+            return {};
+        case Refusal::isFolder:
+            return {};
+        case Refusal::notRegularFile:
+            return "it is not a regular file";
+        case Refusal::unreadable:
+            return "it could not be read";
+        case Refusal::tooLarge:
+            return "it is too large";
+        case Refusal::notText:
+        case Refusal::notXml:
+            break;
+    }
+    return "it is damaged";
 }
 
 juce::Result SettingsFile::write(const Values& values) const
@@ -66,6 +101,11 @@ juce::Result SettingsFile::write(const Values& values) const
     const auto path = file_.getFullPathName();
     if (file_.isDirectory())
         return juce::Result::fail("The settings could not be saved: " + path + " is a folder.");
+
+    // A file that was refused and could not be renamed aside stays the user's to look at.
+    if (whyRefused().isNotEmpty())
+        return juce::Result::fail("The settings could not be saved: " + path +
+                                  " could not be read and is kept as it is.");
 
     const auto folder = file_.getParentDirectory().createDirectory();
     if (folder.failed())

@@ -10,8 +10,10 @@ namespace Zemvia
 // size that counts as scale 1 and whether the factory presets have been installed.
 //
 // Reading never fails: a missing, unreadable, oversized or damaged file gives the defaults, and
-// sizes are limited to the editor's range. Writing goes through a temporary file that replaces
-// the old one only once it is complete, and says when it failed.
+// sizes are limited to the editor's range. A file the reader refuses (damaged, too large, a pipe,
+// a link to a device) is first renamed aside as it was, and the caller is told; a refused file
+// that cannot be renamed is never written over. Writing goes through a temporary file that
+// replaces the old one only once it is complete, and says when it failed.
 class SettingsFile
 {
 public:
@@ -40,7 +42,8 @@ public:
 
     const juce::File& getFile() const { return file_; }
 
-    Values read() const;
+    // notice, when given, receives one line for the user when the file was refused.
+    Values read(juce::String* notice = nullptr) const;
     juce::Result write(const Values& values) const;
 
     // The document and its reading, apart from the file.
@@ -48,6 +51,10 @@ public:
     static Values fromXml(const juce::XmlElement& root);
 
 private:
+    // Why the reader refuses what lies at the file's name; empty when it reads it, or when there
+    // is nothing there to keep (no file, or a folder).
+    juce::String whyRefused() const;
+
     juce::File file_;
 
     JUCE_LEAK_DETECTOR(SettingsFile)
