@@ -4,11 +4,11 @@
 // state. What the audio thread calls is counted by this program's own malloc and mutex functions
 // (AudioThreadProbe), which also stand in for the plug-in's.
 //
-// The framework's own work around processBlock is told apart by its callback lock, which both
-// wrappers hold around processBlock: inside it nothing may allocate or lock. Outside it the LV2
-// wrapper allocates nothing either. The VST3 wrapper of JUCE 7.0.5 allocates exactly once per
-// block (and frees it): ClientBufferMapperData::setUpInputChannels copies each input bus's
-// channel mapping, which holds a std::vector. That one call is pinned, so any further call fails.
+// No heap call at all may happen in a block, inside processBlock or in the wrapper's work around
+// it (parameter delivery, mapping the host's buses onto the processor's channels). The framework's
+// callback lock, which both wrappers take once around processBlock, is the only mutex taken inside
+// it. Outside it the framework's parameter delivery takes the listener lock of each parameter that
+// changed; no lock but the callback lock may ever have to wait.
 // Calls that the host classes compiled into this program make for themselves on the audio thread
 // (the LV2 host's message queue for an editor grows once, for example) are reported apart.
 #include "ProbedAudioThread.h"
@@ -76,23 +76,17 @@ protected:
         audio_->clear();
     }
 
-    // The framework's heap calls per block outside processBlock: see the top of this file.
-    int frameworkHeapCallsPerBlock() const { return GetParam() == BundleFormat::vst3 ? 1 : 0; }
-
     void expectRealtimeSafe(const char* what)
     {
         const auto& blocks = audio_->blocks();
         ASSERT_FALSE(blocks.empty()) << what;
-        const int expectedHeapCalls = frameworkHeapCallsPerBlock();
         int unsafe = 0;
         int firstUnsafe = -1;
         for (size_t i = 0; i < blocks.size(); ++i)
         {
             const auto& b = blocks[i];
-            const bool safe = !b.overflowed && b.frameworkLockEntries == 1 && b.heapCallsInside == 0 &&
-                              b.releasesInside == 0 && b.locksInside == 0 &&
-                              b.heapCalls == expectedHeapCalls && b.releases == expectedHeapCalls &&
-                              b.waits == b.frameworkLockWaits;
+            const bool safe = !b.overflowed && b.frameworkLockEntries == 1 && b.locksInside == 0 &&
+                              b.heapCalls == 0 && b.releases == 0 && b.waits == b.frameworkLockWaits;
             if (!safe && unsafe++ == 0)
                 firstUnsafe = static_cast<int>(i);
         }
@@ -111,11 +105,11 @@ protected:
             const auto& b = blocks[static_cast<size_t>(firstUnsafe)];
             ADD_FAILURE() << what << ": " << unsafe << " of " << blocks.size()
                           << " blocks not real-time safe; block " << firstUnsafe << ": heap calls "
-                          << b.heapCalls << " (framework's: " << expectedHeapCalls << "), frees "
-                          << b.releases << ", inside processBlock heap calls " << b.heapCallsInside
-                          << ", frees " << b.releasesInside << ", locks " << b.locksInside << ", waits "
-                          << b.waits << " (on the callback lock " << b.frameworkLockWaits
-                          << "), callback lock taken " << b.frameworkLockEntries << " times"
+                          << b.heapCalls << ", frees " << b.releases << ", inside processBlock heap calls "
+                          << b.heapCallsInside << ", frees " << b.releasesInside << ", locks " << b.locks
+                          << " (inside processBlock " << b.locksInside << "), waits " << b.waits
+                          << " (on the callback lock " << b.frameworkLockWaits << "), callback lock taken "
+                          << b.frameworkLockEntries << " times"
                           << (b.overflowed ? ", record overflowed" : "");
         }
     }
