@@ -58,11 +58,14 @@ inline juce::String findShownWindow(const juce::String& name)
     return {};
 }
 
-// Where a window is on the screen, as the server says; empty when it is gone.
+// Where a window is on the screen, as the server says; empty when it is gone. The root window
+// ("root") is the screen.
 inline juce::Rectangle<int> geometryOf(const juce::String& windowId)
 {
     juce::Rectangle<int> r;
-    for (const auto& line : juce::StringArray::fromLines(run({"xwininfo", "-id", windowId})))
+    juce::StringArray command{"xwininfo"};
+    command.addArray(windowId == "root" ? juce::StringArray{"-root"} : juce::StringArray{"-id", windowId});
+    for (const auto& line : juce::StringArray::fromLines(run(command)))
     {
         const auto value = line.fromLastOccurrenceOf(":", false, false).trim().getIntValue();
         if (line.contains("Absolute upper-left X"))

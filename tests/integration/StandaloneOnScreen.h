@@ -21,6 +21,7 @@ namespace standalone_screen
 inline constexpr const char* windowTitle = "Fondrel Cavindel";
 
 using xtools::findShownWindow;
+using xtools::geometryOf;
 using xtools::isViewable;
 using xtools::run;
 using xtools::screenshot;
@@ -29,28 +30,6 @@ using xtools::screenshot;
 inline juce::String findWindow(const juce::String& name = windowTitle)
 {
     return xtools::windowsNamed(name)[0];
-}
-
-// Where a window is on the screen, as the server says; empty when it is gone. The root window
-// is the screen.
-inline juce::Rectangle<int> geometryOf(const juce::String& windowId)
-{
-    juce::Rectangle<int> r;
-    juce::StringArray command{"xwininfo"};
-    command.addArray(windowId == "root" ? juce::StringArray{"-root"} : juce::StringArray{"-id", windowId});
-    for (const auto& line : juce::StringArray::fromLines(run(command)))
-    {
-        const auto value = line.fromLastOccurrenceOf(":", false, false).trim().getIntValue();
-        if (line.contains("Absolute upper-left X"))
-            r.setX(value);
-        else if (line.contains("Absolute upper-left Y"))
-            r.setY(value);
-        else if (line.trim().startsWith("Width:"))
-            r.setWidth(value);
-        else if (line.trim().startsWith("Height:"))
-            r.setHeight(value);
-    }
-    return r;
 }
 
 inline int distinctColours(const juce::Image& image)
