@@ -2,6 +2,7 @@
 // settings instead of waiting in the read for a writer that never comes (before, it never
 // appeared, and the host's window with it).
 #include "EditorTestSupport.h"
+#include "common/WaitFor.h"
 #include "ui/editor/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,15 @@ namespace
 {
 class EditorSettingsPipe : public ::testing::Test, protected editortest::EditorTestBase
 {
+protected:
+    // Where the program has a screen, the refused settings file is told in a box; closed here so
+    // that it takes no clicks meant for the windows of later tests.
+    void TearDown() override
+    {
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        testwait::waitFor(
+            [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+    }
 };
 } // namespace
 
