@@ -554,9 +554,22 @@ TEST_F(PresetListTest, QuickPressesEachStepFromThePresetThePressBeforeLoaded)
     }
 }
 
+// With real menus: the program's X server runs before its first test.
+class PresetListOnScreen : public PresetListTest
+{
+protected:
+    void TearDown() override
+    {
+        // No menu left open for the next test, whatever happened in this one.
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState(0);
+        testwait::runMessagesPostedSoFar();
+    }
+};
+
 // The box selects a picked item at once but tells the list only in a message of its own; the
 // editor's refresh falling in between neither takes the pick back nor loads what it showed.
-TEST_F(PresetListTest, APickIsLoadedThoughTheRefreshFallsBetweenPickAndLoad)
+TEST_F(PresetListOnScreen, APickIsLoadedThoughTheRefreshFallsBetweenPickAndLoad)
 {
     presetWithMix("a1.zcvdp", "0.10000");
     presetWithMix("a2.zcvdp", "0.20000");
