@@ -51,6 +51,50 @@ std::vector<MenuEntry> entriesOf(const juce::PopupMenu& menu)
     return entries;
 }
 
+juce::AccessibilityHandler* menuItemNamed(juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+    {
+        auto* handler = child->getAccessibilityHandler();
+        if (handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem &&
+            handler->getTitle() == text)
+            return handler;
+        if (auto* found = menuItemNamed(*child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// Opens the box's menu and picks the item named text, as a click on it does.
+void pickFromMenu(juce::ComboBox& box, const juce::String& text)
+{
+    box.showPopup();
+    auto* menu = juce::Component::getCurrentlyModalComponent();
+    ASSERT_NE(menu, nullptr);
+    auto* item = menuItemNamed(*menu, text);
+    ASSERT_NE(item, nullptr) << text;
+    ASSERT_TRUE(item->getActions().invoke(juce::AccessibilityActionType::press)) << text;
+}
+
+// The editor's refresh of the list at its worst: as soon as the box shows another item, before
+// the message in which the box tells the list of the change.
+class RefreshOnEveryChange : private juce::Value::Listener
+{
+public:
+    explicit RefreshOnEveryChange(List& list)
+        : list_(list)
+    {
+        list_.getComboBox().getSelectedIdAsValue().addListener(this);
+    }
+
+    ~RefreshOnEveryChange() override { list_.getComboBox().getSelectedIdAsValue().removeListener(this); }
+
+private:
+    void valueChanged(juce::Value&) override { list_.refreshModifiedMark(); }
+
+    List& list_;
+};
+
 class PresetListTest : public presettest::PresetPanelTest
 {
 protected:
@@ -507,6 +551,72 @@ TEST_F(PresetListTest, QuickPressesEachStepFromThePresetThePressBeforeLoaded)
         EXPECT_EQ(activePath(), expected.getFullPathName());
         EXPECT_EQ(list->getComboBox().getText(), expected.getFileNameWithoutExtension());
         EXPECT_NEAR(parameter(kMix), 0.1f * static_cast<float>(c.landsOn + 1), 1e-6f);
+    }
+}
+
+// With real menus: the program's X server runs before its first test.
+class PresetListOnScreen : public PresetListTest
+{
+protected:
+    void TearDown() override
+    {
+        // No menu left open for the next test, whatever happened in this one.
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState(0);
+        testwait::runMessagesPostedSoFar();
+    }
+};
+
+// The box selects a picked item at once but tells the list only in a message of its own; the
+// editor's refresh falling in between neither takes the pick back nor loads what it showed.
+TEST_F(PresetListOnScreen, APickIsLoadedThoughTheRefreshFallsBetweenPickAndLoad)
+{
+    presetWithMix("a1.zcvdp", "0.10000");
+    presetWithMix("a2.zcvdp", "0.20000");
+    const auto a3 = presetWithMix("a3.zcvdp", "0.30000");
+    folder.getChildFile("z.zcvdp").replaceWithText("broken");
+    const auto fromMenu = [](const char* name)
+    { return [name](juce::ComboBox& box) { pickFromMenu(box, name); }; };
+    const struct
+    {
+        const char* name;
+        std::function<void(juce::ComboBox&)> pick;
+        bool loads; // a3, else nothing: the file picked cannot be loaded
+    } cases[] = {
+        {"a3 picked from the menu", fromMenu("a3"), true},
+        {"a3 reached with the Down key",
+         [](juce::ComboBox& box) { box.keyPressed(juce::KeyPress(juce::KeyPress::downKey)); }, true},
+        {"a file that cannot be loaded picked from the menu", fromMenu("z"), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        processor = std::make_unique<Processor>();
+        recorder.boxes.clear();
+        setActivePath("a2.zcvdp");
+        const float mixBefore = parameter(kMix);
+        auto list = makeList();
+        ASSERT_EQ(list->getComboBox().getText(), "a2*");
+        RefreshOnEveryChange refresh(*list);
+
+        c.pick(list->getComboBox());
+        ASSERT_TRUE(testwait::runMessagesPostedSoFar());
+        list->refreshModifiedMark();
+
+        if (c.loads)
+        {
+            EXPECT_EQ(activePath(), a3.getFullPathName());
+            EXPECT_EQ(list->getComboBox().getText(), "a3");
+            EXPECT_NEAR(parameter(kMix), 0.3f, 1e-6f);
+            EXPECT_TRUE(recorder.boxes.empty());
+        }
+        else
+        {
+            EXPECT_EQ(activePath(), "a2.zcvdp");
+            EXPECT_EQ(list->getComboBox().getText(), "a2*");
+            EXPECT_EQ(parameter(kMix), mixBefore);
+            EXPECT_EQ(recorder.kinds(), juce::StringArray{"problem"});
+        }
     }
 }
 

@@ -76,6 +76,7 @@ public:
 
         comboBox_->onChange = [this]
         {
+            rememberWhatTheBoxShows(); // the pick has arrived
             loadPresetAt(comboBox_->getSelectedItemIndex());
             updateNavigationButtons(comboBox_->getSelectedItemIndex());
         };
@@ -116,6 +117,7 @@ public:
         comboBox_->setSelectedItemIndex(shown.index, juce::dontSendNotification);
         if (shown.index < 0 && shown.file != juce::File())
             comboBox_->setText(shown.file.getFileNameWithoutExtension(), juce::dontSendNotification);
+        rememberWhatTheBoxShows();
         updateNavigationButtons(comboBox_->getSelectedItemIndex());
         refreshModifiedMark();
     }
@@ -158,6 +160,8 @@ public:
     // Marks the active channel's preset with "*" while the live values differ from its file.
     void refreshModifiedMark()
     {
+        if (pickIsOnItsWay())
+            return;
         const auto [index, file] = shownPreset(activePresetPath());
         if (!file.existsAsFile())
             return;
@@ -173,7 +177,10 @@ public:
     // Shows the name of the preset that path denotes (empty when it denotes none).
     void showPreset(const juce::String& path)
     {
+        if (pickIsOnItsWay())
+            return;
         comboBox_->setText(shownPreset(path).file.getFileNameWithoutExtension(), juce::dontSendNotification);
+        rememberWhatTheBoxShows();
     }
 
     void updateNavigationButtons(int itemIndex)
@@ -302,7 +309,26 @@ private:
         if (index >= 0)
             comboBox_->changeItemText(index + 1, text);
         comboBox_->setText(text, juce::dontSendNotification);
+        rememberWhatTheBoxShows();
     }
+
+    // The box selects what the user picks from its menu or steps to with the keys at once, but
+    // tells the list only in a message of its own. Until that message has come, the box keeps
+    // the pick: were the refresh to show the preset still loaded in between, the late message
+    // would load that one instead of the user's choice.
+    void rememberWhatTheBoxShows()
+    {
+        shownItemId_ = selectedItemId();
+        shownText_ = comboBox_->getText();
+    }
+
+    bool pickIsOnItsWay() const
+    {
+        return selectedItemId() != shownItemId_ || comboBox_->getText() != shownText_;
+    }
+
+    // The box's own record of its selection; asking for it does not search the items.
+    int selectedItemId() const { return comboBox_->getSelectedIdAsValue().getValue(); }
 
     juce::File presetFolder() const { return Zemvia::getUserPresetFolder(false); }
     juce::String filePattern() const { return "*." + audioProcessor_.presetFileExtension_; }
@@ -323,6 +349,8 @@ private:
     PresetDocumentCache documentCache_;
     int refusedIndex_ = -1;
     juce::String refusedOverPath_;
+    int shownItemId_ = 0;
+    juce::String shownText_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Preset)
 };
