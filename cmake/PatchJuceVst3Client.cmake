@@ -7,6 +7,8 @@
 # The same patch mends the wrapper's buffer mapping (juce_VST3Common.h, which the wrapper includes
 # from juce_audio_processors): it copied each input bus's channel mapping, and with it a vector,
 # on every audio block; it reads the mapping in place, so process() allocates nothing.
+# And the wrapper only tries the callback lock around processBlock: a block that finds it held by
+# a bulk change suspending or resuming processing is silence, so the audio thread never waits.
 # Debian's module stays as it is (see PatchJuceClient.cmake).
 option(CAVINDEL_PATCH_JUCE_VST3_CLIENT "Build the VST3 plug-in with the mended JUCE VST3 client" ON)
 

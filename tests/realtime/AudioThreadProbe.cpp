@@ -79,6 +79,12 @@ MutexFunction libraryLock() noexcept
     return libraryFunction(cache, "pthread_mutex_lock");
 }
 
+MutexFunction libraryTryLock() noexcept
+{
+    static std::atomic<MutexFunction> cache{nullptr};
+    return libraryFunction(cache, "pthread_mutex_trylock");
+}
+
 MutexFunction libraryUnlock() noexcept
 {
     static std::atomic<MutexFunction> cache{nullptr};
@@ -206,10 +212,17 @@ extern "C"
 
         // Try first: a mutex that another thread holds is a wait.
         insideProbe = true;
-        const bool acquired = pthread_mutex_trylock(mutex) == 0;
+        const bool acquired = libraryTryLock()(mutex) == 0;
         const int result = acquired ? 0 : libraryLock()(mutex);
         insideProbe = false;
         record(acquired ? AudioThreadProbe::Kind::lock : AudioThreadProbe::Kind::wait, mutex);
+        return result;
+    }
+
+    int pthread_mutex_trylock(pthread_mutex_t* mutex)
+    {
+        const int result = libraryTryLock()(mutex);
+        record(result == 0 ? AudioThreadProbe::Kind::tried : AudioThreadProbe::Kind::refused, mutex);
         return result;
     }
 

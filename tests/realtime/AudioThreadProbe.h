@@ -5,9 +5,9 @@
 
 // What one thread does between begin() and end(): every heap call (malloc, calloc, realloc,
 // posix_memalign, aligned_alloc, memalign; operator new goes through malloc) and every
-// pthread_mutex_lock and unlock, with the mutex and whether the lock had to wait for another
-// thread. This test program defines those functions itself and forwards them to the C library,
-// so its definitions take the place of the library's for the whole process, the plug-ins it
+// pthread_mutex_lock, trylock and unlock, with the mutex and whether the lock had to wait for
+// another thread or the try found it held. This test program defines those functions itself and forwards them
+// to the C library, so its definitions take the place of the library's for the whole process, the plug-ins it
 // loads included. Only the probing thread is recorded, and recording allocates and locks nothing.
 namespace AudioThreadProbe
 {
@@ -15,8 +15,10 @@ enum class Kind : std::uint8_t
 {
     allocation,
     release,
-    lock, // acquired at once
-    wait, // acquired after waiting for another thread
+    lock,    // acquired at once
+    wait,    // acquired after waiting for another thread
+    tried,   // acquired by a try, which never waits
+    refused, // a try that found the mutex held by another thread
     unlock
 };
 

@@ -11,14 +11,17 @@ struct BlockCounts
 {
     int heapCalls = 0;
     int releases = 0;
-    int locks = 0; // every acquisition by the plug-in, the framework lock's included
+    int locks = 0; // every blocking acquisition by the plug-in, the framework lock's included
     int waits = 0; // the plug-in's acquisitions that waited for another thread
+    int tries = 0; // the plug-in's tries, which never wait, the framework lock's included
     int hostHeapCalls = 0;
     int hostReleases = 0;
     int hostLocks = 0;
     int hostWaits = 0;
     int frameworkLockWaits = 0;
     int frameworkLockEntries = 0;
+    int frameworkLockTries = 0;    // entries by a try, and tries that found it held
+    int frameworkLockRefusals = 0; // tries that found it held: processBlock did not run
     // While the framework lock is held.
     int heapCallsInside = 0;
     int releasesInside = 0;
@@ -43,7 +46,8 @@ struct BlockCounts
             {
                 counts.hostHeapCalls += event.kind == Kind::allocation ? 1 : 0;
                 counts.hostReleases += event.kind == Kind::release ? 1 : 0;
-                counts.hostLocks += event.kind == Kind::lock || event.kind == Kind::wait ? 1 : 0;
+                counts.hostLocks +=
+                    event.kind == Kind::lock || event.kind == Kind::wait || event.kind == Kind::tried ? 1 : 0;
                 counts.hostWaits += event.kind == Kind::wait ? 1 : 0;
                 continue;
             }
@@ -72,6 +76,21 @@ struct BlockCounts
                         counts.locksInside += inside ? 1 : 0;
                     }
                     break;
+                case Kind::tried:
+                case Kind::refused:
+                    ++counts.tries;
+                    if (isFrameworkLock)
+                    {
+                        counts.frameworkLockTries += depth == 0 ? 1 : 0;
+                        counts.frameworkLockRefusals += event.kind == Kind::refused ? 1 : 0;
+                        counts.frameworkLockEntries += depth == 0 && event.kind == Kind::tried ? 1 : 0;
+                        depth += event.kind == Kind::tried ? 1 : 0;
+                    }
+                    else
+                    {
+                        counts.locksInside += inside && event.kind == Kind::tried ? 1 : 0;
+                    }
+                    break;
                 case Kind::unlock:
                     if (isFrameworkLock && depth > 0)
                         --depth;
@@ -91,8 +110,11 @@ struct BlockCounts
         hostLocks += other.hostLocks;
         hostWaits += other.hostWaits;
         waits += other.waits;
+        tries += other.tries;
         frameworkLockWaits += other.frameworkLockWaits;
         frameworkLockEntries += other.frameworkLockEntries;
+        frameworkLockTries += other.frameworkLockTries;
+        frameworkLockRefusals += other.frameworkLockRefusals;
         heapCallsInside += other.heapCallsInside;
         releasesInside += other.releasesInside;
         locksInside += other.locksInside;

@@ -7,8 +7,10 @@
 // No heap call at all may happen in a block, inside processBlock or in the wrapper's work around
 // it (parameter delivery, mapping the host's buses onto the processor's channels). The framework's
 // callback lock, which both wrappers take once around processBlock, is the only mutex taken inside
-// it. Outside it the framework's parameter delivery takes the listener lock of each parameter that
-// changed; no lock but the callback lock may ever have to wait.
+// it. The VST3 wrapper only tries it: its audio thread waits for no other thread, and a block whose
+// try finds the lock held (a bulk change suspending or resuming processing) is silence, without
+// processBlock. The LV2 wrapper locks it, and only it may have to wait. Outside it the framework's
+// parameter delivery takes the listener lock of each parameter that changed, never waiting here.
 // Calls that the host classes compiled into this program make for themselves on the audio thread
 // (the LV2 host's message queue for an editor grows once, for example) are reported apart.
 #include "ProbedAudioThread.h"
@@ -41,7 +43,7 @@ protected:
         audio_ = std::make_unique<ProbedAudioThread>(
             [this](juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
             { instance_->processBlock(buffer, midi); });
-        ASSERT_NE(audio_->findFrameworkLock(), nullptr) << "a plain block locks exactly one mutex";
+        ASSERT_NE(audio_->findFrameworkLock(), nullptr) << "a plain block takes exactly one mutex";
 
         // The first parameter delivered on a thread makes the loader set up the plug-in's
         // thread-local storage for that thread (the VST3 wrapper keeps a thread-local flag): a
@@ -85,8 +87,13 @@ protected:
         for (size_t i = 0; i < blocks.size(); ++i)
         {
             const auto& b = blocks[i];
-            const bool safe = !b.overflowed && b.frameworkLockEntries == 1 && b.locksInside == 0 &&
-                              b.heapCalls == 0 && b.releases == 0 && b.waits == b.frameworkLockWaits;
+            const bool callbackLockAsDesigned =
+                onlyTriesTheCallbackLock()
+                    ? b.frameworkLockTries == 1 && b.frameworkLockEntries == 1 - b.frameworkLockRefusals &&
+                          b.waits == 0
+                    : b.frameworkLockEntries == 1 && b.waits == b.frameworkLockWaits;
+            const bool safe = !b.overflowed && callbackLockAsDesigned && b.locksInside == 0 &&
+                              b.heapCalls == 0 && b.releases == 0;
             if (!safe && unsafe++ == 0)
                 firstUnsafe = static_cast<int>(i);
         }
@@ -94,11 +101,12 @@ protected:
         const auto total = audio_->total();
         std::printf(
             "[figures] %s, %s: %zu blocks. Plug-in: heap calls %d, frees %d, mutex locks %d, waits %d "
-            "(on its callback lock %d); inside processBlock: heap calls %d, frees %d, locks %d. Host "
-            "classes: heap calls %d, frees %d, locks %d, waits %d\n",
+            "(on its callback lock %d), tries %d (refused %d); inside processBlock: heap calls %d, "
+            "frees %d, locks %d. Host classes: heap calls %d, frees %d, locks %d, waits %d\n",
             bundleFormatName(GetParam()), what, blocks.size(), total.heapCalls, total.releases, total.locks,
-            total.waits, total.frameworkLockWaits, total.heapCallsInside, total.releasesInside,
-            total.locksInside, total.hostHeapCalls, total.hostReleases, total.hostLocks, total.hostWaits);
+            total.waits, total.frameworkLockWaits, total.tries, total.frameworkLockRefusals,
+            total.heapCallsInside, total.releasesInside, total.locksInside, total.hostHeapCalls,
+            total.hostReleases, total.hostLocks, total.hostWaits);
 
         if (firstUnsafe >= 0)
         {
@@ -109,10 +117,13 @@ protected:
                           << b.heapCallsInside << ", frees " << b.releasesInside << ", locks " << b.locks
                           << " (inside processBlock " << b.locksInside << "), waits " << b.waits
                           << " (on the callback lock " << b.frameworkLockWaits << "), callback lock taken "
-                          << b.frameworkLockEntries << " times"
+                          << b.frameworkLockEntries << " times, tried " << b.frameworkLockTries
+                          << " times (refused " << b.frameworkLockRefusals << ")"
                           << (b.overflowed ? ", record overflowed" : "");
         }
     }
+
+    static bool onlyTriesTheCallbackLock() { return GetParam() == BundleFormat::vst3; }
 
     static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
 
@@ -145,6 +156,8 @@ TEST_P(BundleRealtime, PlainBlocks)
 {
     audio_->play(1000);
     expectRealtimeSafe("plain blocks");
+    if (onlyTriesTheCallbackLock())
+        EXPECT_EQ(audio_->total().locks, 0) << "a VST3 block with nothing to deliver locks no mutex";
 }
 
 TEST_P(BundleRealtime, BlocksAfterAChangeOfEachParameterOnTheAudioThread)

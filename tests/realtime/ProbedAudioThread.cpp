@@ -53,7 +53,8 @@ const void* ProbedAudioThread::findFrameworkLock()
             for (std::size_t i = 0; i < AudioThreadProbe::size(); ++i)
             {
                 const auto& event = AudioThreadProbe::at(i);
-                if (event.kind != AudioThreadProbe::Kind::lock && event.kind != AudioThreadProbe::Kind::wait)
+                using Kind = AudioThreadProbe::Kind;
+                if (event.kind != Kind::lock && event.kind != Kind::wait && event.kind != Kind::tried)
                     continue;
                 if (AudioThreadProbe::requester(event) == hostBinary_)
                     continue;

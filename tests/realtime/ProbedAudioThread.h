@@ -24,8 +24,8 @@ public:
     ~ProbedAudioThread();
 
     // For a plug-in loaded by the host classes in this program: plays a few blocks to start up,
-    // then one more, and returns the only mutex the plug-in locked in that one, the framework's
-    // lock around processBlock. Null when a plain block locks none or several.
+    // then one more, and returns the only mutex the plug-in locked or took by a try in that one, the
+    // framework's lock around processBlock. Null when a plain block locks none or several.
     const void* findFrameworkLock();
     // For a processor played directly: the lock the callback holds around processBlock; every
     // call counts as the processor's.
