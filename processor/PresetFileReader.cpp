@@ -26,11 +26,9 @@ PresetFileReader::Result PresetFileReader::read(const juce::File& file)
         case Refusal::none:
             break;
         case Refusal::isFolder:
-            return refuse(Refusal::isFolder, "it is a folder");
         case Refusal::notRegularFile:
-            return refuse(Refusal::notRegularFile, "it is not a regular file");
         case Refusal::missing:
-            return refuse(Refusal::missing, "no such file");
+            return refuse(read.refusal, Zemvia::describeFileType(read.refusal));
         case Refusal::tooLarge:
             return refuseAsTooLarge();
         case Refusal::unreadable:

@@ -1,5 +1,6 @@
 #include "PresetFileWriter.h"
 
+#include "product/FileRefusal.h"
 #include "product/ReplacementFile.h"
 
 #include <sys/stat.h>
@@ -35,9 +36,11 @@ bool isSpecialFile(const juce::File& target)
 PresetFileWriter::Result PresetFileWriter::check(const juce::File& target, Existing existing)
 {
     if (target.isDirectory())
-        return fail(Problem::isFolder, cannotSave(target) + "it is a folder");
+        return fail(Problem::isFolder,
+                    cannotSave(target) + Zemvia::describeFileType(Zemvia::FileRefusal::isFolder));
     if (isSpecialFile(target))
-        return fail(Problem::notRegularFile, cannotSave(target) + "it is not a regular file");
+        return fail(Problem::notRegularFile,
+                    cannotSave(target) + Zemvia::describeFileType(Zemvia::FileRefusal::notRegularFile));
     if (target.exists() && existing == Existing::keep)
         return alreadyExists(target);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileRefusal.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -13,15 +15,8 @@ namespace Zemvia
 class RegularFileReader
 {
 public:
-    enum class Refusal
-    {
-        none,
-        missing,
-        isFolder,
-        notRegularFile, // a pipe, a socket or a device
-        unreadable,
-        tooLarge
-    };
+    // Never notText nor notXml: the bytes are not looked at.
+    using Refusal = FileRefusal;
 
     struct Result
     {

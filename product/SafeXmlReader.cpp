@@ -5,29 +5,6 @@
 
 namespace Zemvia
 {
-namespace
-{
-SafeXmlReader::Refusal refusalOf(RegularFileReader::Refusal refusal)
-{
-    switch (refusal)
-    {
-        case RegularFileReader::Refusal::none:
-            return SafeXmlReader::Refusal::none;
-        case RegularFileReader::Refusal::missing:
-            return SafeXmlReader::Refusal::missing;
-        case RegularFileReader::Refusal::isFolder:
-            return SafeXmlReader::Refusal::isFolder;
-        case RegularFileReader::Refusal::notRegularFile:
-            return SafeXmlReader::Refusal::notRegularFile;
-        case RegularFileReader::Refusal::unreadable:
-            return SafeXmlReader::Refusal::unreadable;
-        case RegularFileReader::Refusal::tooLarge:
-            return SafeXmlReader::Refusal::tooLarge;
-    }
-    return SafeXmlReader::Refusal::unreadable;
-}
-} // namespace
-
 struct SafeXmlReader::Parsed
 {
     std::unique_ptr<juce::XmlElement> xml;
@@ -41,7 +18,7 @@ SafeXmlReader::FileResult SafeXmlReader::readFile(const juce::File& file, juce::
     const auto read = RegularFileReader::read(file, maxBytes);
     if (!read.ok())
     {
-        result.refusal = refusalOf(read.refusal);
+        result.refusal = read.refusal;
         result.openError = read.error;
         return result;
     }

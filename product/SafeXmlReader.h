@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileRefusal.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -24,17 +26,7 @@ public:
     // The longest attribute value in our patch documents is a file path.
     static constexpr size_t maxAttributeValueBytes = 64 * 1024;
 
-    enum class Refusal
-    {
-        none,
-        missing,
-        isFolder,
-        notRegularFile, // a pipe, a socket or a device
-        unreadable,
-        tooLarge,
-        notText, // not UTF-8, or holds a NUL byte
-        notXml   // empty, not XML, or XML that could reach other files or goes beyond the limits
-    };
+    using Refusal = FileRefusal;
 
     struct FileResult
     {

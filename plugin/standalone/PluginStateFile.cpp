@@ -15,13 +15,13 @@ juce::String reasonFor(Refusal refusal, const juce::String& error)
     switch (refusal)
     {
         case Refusal::none:
+        case Refusal::notText:
+        case Refusal::notXml:
             break;
         case Refusal::missing:
-            return "no such file";
         case Refusal::isFolder:
-            return "it is a folder";
         case Refusal::notRegularFile:
-            return "it is not a regular file";
+            return describeFileType(refusal);
         case Refusal::unreadable:
             return error;
         case Refusal::tooLarge:

@@ -39,7 +39,7 @@ juce::String describe(const SafeXmlReader::FileResult& read)
             return "it could not be read: " + read.openError;
         case SafeXmlReader::Refusal::notRegularFile:
             // A pipe or a device, which could block a read for ever.
-            return "it is not a regular file";
+            return describeFileType(read.refusal);
         case SafeXmlReader::Refusal::isFolder: // a folder holds no settings
         case SafeXmlReader::Refusal::none:
         case SafeXmlReader::Refusal::missing:

@@ -1,5 +1,7 @@
 #include "RegularFileStream.h"
 
+#include "product/FileRefusal.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -9,14 +11,17 @@
 
 namespace
 {
+using Zemvia::FileRefusal;
+
 juce::String describeType(mode_t mode)
 {
-    return S_ISDIR(mode) ? juce::String("it is a folder") : juce::String("it is not a regular file");
+    return Zemvia::describeFileType(S_ISDIR(mode) ? FileRefusal::isFolder : FileRefusal::notRegularFile);
 }
 
 juce::String describeFailure(int errorNumber)
 {
-    return errorNumber == ENOENT ? juce::String("no such file") : juce::String(std::strerror(errorNumber));
+    return errorNumber == ENOENT ? Zemvia::describeFileType(FileRefusal::missing)
+                                 : juce::String(std::strerror(errorNumber));
 }
 } // namespace
 

@@ -84,7 +84,7 @@ juce::String SettingsFile::whyRefused() const
         case Refusal::isFolder:
             return {};
         case Refusal::notRegularFile:
-            return "it is not a regular file";
+            return describeFileType(Refusal::notRegularFile);
         case Refusal::unreadable:
             return "it could not be read";
         case Refusal::tooLarge:
